@@ -1,0 +1,538 @@
+// The projection of building blocks and 3D faces onto the sky disc, face by
+// face, and their registration with the outline union.
+//
+// A vertical side face (one per plan edge of a block) projects to its lower
+// edge followed by its upper edge reversed. A straight edge does not project
+// straight, so it is subdivided where it crosses the sector lines (every
+// m_AngleStep degrees from azimuth 0), or every degree in the one-degree
+// variant; heights are interpolated along the edge.
+
+#include <algorithm>
+#include <cmath>
+
+#include "CKelAreaCoord3D.h"
+#include "CKelBlockCube.h"
+#include "CKelBlockCubeArray.h"
+#include "CSphereA.h"
+#include "CSphereBlkDataArrayNew.h"
+#include "CSpherePolyArea.h"
+#include "CSpherePolyLine.h"
+#include "KelGeometry.h"
+#include "KelTolerance.h"
+
+namespace {
+
+constexpr double kEnd = KelTol::SkySubdivisionEnd;
+constexpr double kHeight = KelTol::SkyHeight;
+constexpr double kNearAxis = KelTol::BlockPoint;
+constexpr double kDegreesPerRadian = KelAngle::DegreesPerRadian;
+
+double Degrees(const CSphereCoordD2D& p)
+{
+  return p.m_AD * kDegreesPerRadian;
+}
+
+CKelCoord2D PlanOf(const CSphereCoordD2D& p)
+{
+  return CKelCoord2D(p.m_Coord3D.m_x, p.m_Coord3D.m_y);
+}
+
+bool Finite(const CKelCoord3D& p)
+{
+  return std::isfinite(p.m_x) && std::isfinite(p.m_y) && std::isfinite(p.m_z);
+}
+
+// The azimuths of an edge walk from a1 to a2 (degrees): a1, the multiples
+// of s strictly between, a2. Ends closer than kEnd to a multiple take its
+// place. A rising and a falling walk are mirror images.
+std::vector<double> WalkAngles(double a1, double a2, double s)
+{
+  std::vector<double> out{a1};
+  const double d = a2 - a1;
+  if (std::fabs(d) <= kEnd || !(s >= 1) || !std::isfinite(d)) {
+    out.push_back(a2);
+    return out;
+  }
+  const double dir = d > 0 ? 1 : -1;
+  const double k = d > 0 ? std::ceil(a1 / s) : std::floor(a1 / s);
+  double a = k * s;
+  if (std::fabs(a - a1) <= kEnd)
+    out.pop_back();
+  for (; dir * (a2 - a) > kEnd; a += dir * s)
+    out.push_back(a);
+  out.push_back(a2);
+  return out;
+}
+
+// Inserts, between neighbours whose chosen height changes sign strictly,
+// the point where it is zero; the other height is interpolated.
+template <class Entry, class Point>
+void InsertZeroCrossings(std::vector<Entry>& list, Point point, bool lower)
+{
+  for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+    const CKelCoord3DEx& a = point(list[i]);
+    const CKelCoord3DEx& b = point(list[i + 1]);
+    const double ha = lower ? a.m_zL : a.m_z;
+    const double hb = lower ? b.m_zL : b.m_z;
+    if (!((ha > 0 && hb < 0) || (ha < 0 && hb > 0)))
+      continue;
+    const double t = ha / (ha - hb);
+    Entry e{};
+    CKelCoord3DEx& p = point(e);
+    p.m_x = a.m_x + t * (b.m_x - a.m_x);
+    p.m_y = a.m_y + t * (b.m_y - a.m_y);
+    p.m_z = lower ? a.m_z + t * (b.m_z - a.m_z) : 0;
+    p.m_zL = lower ? 0 : a.m_zL + t * (b.m_zL - a.m_zL);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, e);
+    ++i;
+  }
+}
+
+// Heights along the edge from p1 (h1) to p2 (h2), by horizontal distance.
+void Interpolate(CKelCoord3DEx& p, const CKelCoord2D& p1, double len, const CKelCoord3DEx& h1, const CKelCoord3DEx& h2)
+{
+  const double t = std::hypot(p.m_x - p1.m_x, p.m_y - p1.m_y) / len;
+  p.m_z = h1.m_z + t * (h2.m_z - h1.m_z);
+  p.m_zL = h1.m_zL + t * (h2.m_zL - h1.m_zL);
+}
+
+// The point of segment p1-p2 on the sector line at azimuth a (degrees). The
+// crossing of an edge running nearly along the line is ill-conditioned and
+// may fall anywhere on the edge's line, even behind the check point: the
+// point is kept on the segment, which holds every sector line the walk
+// between the ends' azimuths visits.
+CKelCoord3DEx OnSegment(const CSphereA& sphere, int side, const CKelCoord2D& p1, const CKelCoord2D& p2, double a)
+{
+  CKelCoord3DEx q = sphere.CalcSphereCoord(side, p1, p2, a);
+  const double dx = p2.m_x - p1.m_x;
+  const double dy = p2.m_y - p1.m_y;
+  const double len2 = dx * dx + dy * dy;
+  if (!(len2 > 0))
+    return q;
+  const double t = ((q.m_x - p1.m_x) * dx + (q.m_y - p1.m_y) * dy) / len2;
+  const double off = std::fabs((q.m_y - p1.m_y) * dx - (q.m_x - p1.m_x) * dy) / len2;
+  if (t >= -kEnd && t <= 1 + kEnd && off <= kEnd)
+    return q;
+  const double clamped = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0.0;
+  q.m_x = p1.m_x + clamped * dx;
+  q.m_y = p1.m_y + clamped * dy;
+  return q;
+}
+
+CKelCoord3DEx& Itself(CKelCoord3DEx& p)
+{
+  return p;
+}
+
+CKelCoord3DEx& CoordOf(CSphereAWork& w)
+{
+  return w.m_Coord;
+}
+
+}  // namespace
+
+CSphereCoordD2D CSphereA::Project(int side, double x, double y, double z) const
+{
+  CSphereCoordD2D p;
+  p.m_Coord3D = CKelCoord3D(x, y, z);
+  SphereAPos(side, &p);
+  return p;
+}
+
+bool CSphereA::SeenEdgeOn(const CKelCoord2D& p1, const CKelCoord2D& p2)
+{
+  CKelCoord2D foot;
+  return linedist(p1, p2, CKelCoord2D(0, 0), &foot) < kNearAxis;
+}
+
+// --- Edge subdivision ----------------------------------------------------------------------
+
+std::vector<CKelCoord3DEx> CSphereA::InsertAnglePoint(int side, const CSphereCoordD2D& c1, const CSphereCoordD2D& c2,
+                                                      double a1, double a2, int step) const
+{
+  const CKelCoord2D p1 = PlanOf(c1);
+  const CKelCoord2D p2 = PlanOf(c2);
+  const double d = a2 - a1;
+  if (std::fabs(d) <= kEnd)
+    return {CKelCoord3DEx(p1.m_x, p1.m_y, 0, 0), CKelCoord3DEx(p2.m_x, p2.m_y, 0, 0)};
+  std::vector<CKelCoord3DEx> out;
+  if (std::fabs(d - 180) <= kEnd || std::fabs(d + 180) <= kEnd) {
+    out.push_back(OnSegment(*this, side, p1, p2, a1));
+    out.push_back(OnSegment(*this, side, p1, p2, a2));
+    return out;
+  }
+  for (double a : WalkAngles(a1, a2, step))
+    out.push_back(OnSegment(*this, side, p1, p2, a));
+  return out;
+}
+
+std::vector<CSphereAWork> CSphereA::InsertAnglePointExpand0(int side, const CSphereCoordD2D& c1,
+                                                            const CSphereCoordD2D& c2, double a1, double a2, int mode,
+                                                            int step) const
+{
+  const double s = mode < 2 ? 1 : step;
+  std::vector<CSphereAWork> list;
+  const std::vector<double> angles = WalkAngles(a1, a2, s);
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    CSphereAWork w;
+    w.m_AD = angles[i];
+    const bool inner = i > 0 && i + 1 < angles.size();
+    w.m_Kind = inner && step >= 1 && std::fabs(std::remainder(angles[i], step)) <= kEnd ? 1 : 0;
+    list.push_back(w);
+  }
+  // The walk starts and ends at the edge's own azimuths.
+  list.front().m_AD = a1;
+  list.front().m_Kind = 0;
+  list.back().m_AD = a2;
+  list.back().m_Kind = 0;
+  if (mode < 2 && step >= 1 && std::fabs(a2 - a1) > kEnd) {
+    const bool rising = a2 > a1;
+    for (double a : WalkAngles(a1, a2, step)) {
+      if (std::fabs(a - a1) > kEnd && std::fabs(a - a2) > kEnd)
+        AddAngle(list, a, rising);
+    }
+  }
+  for (CSphereAWork& w : list)
+    w.m_Coord = OnSegment(*this, side, PlanOf(c1), PlanOf(c2), w.m_AD);
+  return list;
+}
+
+// --- Side faces ------------------------------------------------------------------------------
+
+int CSphereA::CalcSide(const CKelBlockCoord& p1, const CKelBlockCoord& p2, int side, int which, bool expand0,
+                       CSphereCoordD2DArray& out) const
+{
+  out.clear();
+  if (expand0 && (which == 0 || which == 1))
+    return CalcSideExpand0(p1, p2, side, which, out);
+  const CKelCoord2D q1(p1.m_x, p1.m_y), q2(p2.m_x, p2.m_y);
+  const double len = length_2point(q1, q2);
+  if (m_AngleStep < 1 || SeenEdgeOn(q1, q2) || !(len > 0))
+    return 0;
+  const CSphereCoordD2D c1 = Project(side, p1.m_x, p1.m_y, p1.m_z);
+  const CSphereCoordD2D c2 = Project(side, p2.m_x, p2.m_y, p2.m_z);
+  std::vector<CKelCoord3DEx> pts = InsertAnglePoint(side, c1, c2, Degrees(c1), Degrees(c2), m_AngleStep);
+  for (CKelCoord3DEx& p : pts)
+    Interpolate(p, q1, len, p1, p2);
+  InsertZeroCrossings(pts, Itself, false);
+  InsertZeroCrossings(pts, Itself, true);
+  for (CKelCoord3DEx& p : pts) {
+    Expand(p, which);
+    if (p.m_z < kHeight)
+      p.m_z = 0;
+    if (p.m_zL < kHeight)
+      p.m_zL = 0;
+  }
+  if (which == 0 && std::fabs(c1.m_AD - c2.m_AD) > KelTol::SkyDisc &&
+      std::any_of(pts.begin(), pts.end(), [](const CKelCoord3DEx& p) { return p.m_z <= p.m_zL - kHeight; }))
+    return -1;
+  const auto lowerSame = [&](std::size_t i, std::size_t j) {
+    const CSphereCoordD2D a = Project(side, pts[i].m_x, pts[i].m_y, pts[i].m_zL);
+    const CSphereCoordD2D b = Project(side, pts[j].m_x, pts[j].m_y, pts[j].m_zL);
+    return std::fabs(a.m_AD - b.m_AD) <= KelTol::SkyDisc && std::fabs(a.m_AE - b.m_AE) <= KelTol::SkyDisc;
+  };
+  if (pts.size() >= 3 && lowerSame(0, 1))
+    pts.erase(pts.begin() + 1);
+  if (pts.size() >= 3 && lowerSame(pts.size() - 2, pts.size() - 1))
+    pts.erase(pts.end() - 2);
+  const std::size_t n = pts.size();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const CKelCoord3DEx& p = pts[pass == 0 ? k : n - 1 - k];
+      CSphereCoordD2D c = Project(side, p.m_x, p.m_y, pass == 0 ? p.m_zL : p.m_z);
+      const bool end = k == 0 || k + 1 == n;
+      c.m_PntKind = which >= 2 || end ? CSphereCoordD2D::kEnd : CSphereCoordD2D::kInserted;
+      out.push_back(c);
+    }
+  }
+  return out.size() > 1 ? 1 : 0;
+}
+
+int CSphereA::CalcSideExpand0(const CKelBlockCoord& p1, const CKelBlockCoord& p2, int side, int which,
+                              CSphereCoordD2DArray& out) const
+{
+  out.clear();
+  const CKelCoord2D q1(p1.m_x, p1.m_y), q2(p2.m_x, p2.m_y);
+  const double len = length_2point(q1, q2);
+  if (m_AngleStep < 1 || SeenEdgeOn(q1, q2) || !(len > 0))
+    return 0;
+  const CSphereCoordD2D c1 = Project(side, p1.m_x, p1.m_y, p1.m_z);
+  const CSphereCoordD2D c2 = Project(side, p2.m_x, p2.m_y, p2.m_z);
+  std::vector<CSphereAWork> list = InsertAnglePointExpand0(side, c1, c2, Degrees(c1), Degrees(c2), which, m_AngleStep);
+  for (CSphereAWork& w : list)
+    Interpolate(w.m_Coord, q1, len, p1, p2);
+  InsertZeroCrossings(list, CoordOf, false);
+  InsertZeroCrossings(list, CoordOf, true);
+  for (CSphereAWork& w : list) {
+    if (w.m_Coord.m_z <= -kHeight)
+      w.m_Coord.m_z = 0;
+    if (w.m_Coord.m_zL <= -kHeight)
+      w.m_Coord.m_zL = 0;
+    Expand(w.m_Coord, which);
+    const CKelCoord3DEx& p = w.m_Coord;
+    const CSphereCoordD2D c = Project(side, p.m_x, p.m_y, which == 0 ? p.m_z : p.m_zL);
+    w.m_AD = c.m_AD;
+    w.m_AE = c.m_AE;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    // Angle-line entries stand on the expanded pass only.
+    const bool skipLines = (pass == 0) == (which == 0);
+    std::vector<const CSphereAWork*> kept;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      const CSphereAWork& w = list[pass == 0 ? k : list.size() - 1 - k];
+      if (!(skipLines && w.m_Kind == CSphereAWork::kAngleLine))
+        kept.push_back(&w);
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const CKelCoord3DEx& p = kept[k]->m_Coord;
+      CSphereCoordD2D c = Project(side, p.m_x, p.m_y, pass == 0 ? p.m_zL : p.m_z);
+      const bool end = k == 0 || k + 1 == kept.size();
+      c.m_PntKind = end ? CSphereCoordD2D::kEnd : static_cast<std::uint8_t>(kept[k]->m_Kind);
+      out.push_back(c);
+    }
+  }
+  return out.size() > 1 ? 1 : 0;
+}
+
+int CSphereA::CalcSideArea(const CKelCoord3D& p1, const CKelCoord3D& p2, int side, CSphereCoordD2DArray& out) const
+{
+  out.clear();
+  const CKelCoord2D q1(p1.m_x, p1.m_y), q2(p2.m_x, p2.m_y);
+  const double len = length_2point(q1, q2);
+  if (m_AngleStep < 1 || SeenEdgeOn(q1, q2) || !(len > 0))
+    return 0;
+  const CSphereCoordD2D c1 = Project(side, p1.m_x, p1.m_y, p1.m_z);
+  const CSphereCoordD2D c2 = Project(side, p2.m_x, p2.m_y, p2.m_z);
+  std::vector<CKelCoord3DEx> pts = InsertAnglePoint(side, c1, c2, Degrees(c1), Degrees(c2), m_AngleStep);
+  const CKelCoord3DEx h1(p1.m_x, p1.m_y, p1.m_z, 0), h2(p2.m_x, p2.m_y, p2.m_z, 0);
+  for (CKelCoord3DEx& p : pts)
+    Interpolate(p, q1, len, h1, h2);
+  InsertZeroCrossings(pts, Itself, false);
+  for (const CKelCoord3DEx& p : pts)
+    out.push_back(Project(side, p.m_x, p.m_y, p.m_z < kHeight ? 0 : p.m_z));
+  return out.size() > 1 ? 1 : 0;
+}
+
+int CSphereA::CalcSideExpand0Area(const CKelCoord3D& p1, const CKelCoord3D& p2, int side,
+                                  CSphereCoordD2DArray& out) const
+{
+  out.clear();
+  const CKelCoord2D q1(p1.m_x, p1.m_y), q2(p2.m_x, p2.m_y);
+  const double len = length_2point(q1, q2);
+  if (m_AngleStep < 1 || SeenEdgeOn(q1, q2) || !(len > 0))
+    return 0;
+  const CSphereCoordD2D c1 = Project(side, p1.m_x, p1.m_y, p1.m_z);
+  const CSphereCoordD2D c2 = Project(side, p2.m_x, p2.m_y, p2.m_z);
+  std::vector<CSphereAWork> list = InsertAnglePointExpand0(side, c1, c2, Degrees(c1), Degrees(c2), 0, m_AngleStep);
+  const CKelCoord3DEx h1(p1.m_x, p1.m_y, p1.m_z, 0), h2(p2.m_x, p2.m_y, p2.m_z, 0);
+  for (CSphereAWork& w : list)
+    Interpolate(w.m_Coord, q1, len, h1, h2);
+  InsertZeroCrossings(list, CoordOf, false);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const CKelCoord3DEx& p = list[k].m_Coord;
+    CSphereCoordD2D c = Project(side, p.m_x, p.m_y, p.m_z <= -kHeight ? 0 : p.m_z);
+    const bool end = k == 0 || k + 1 == list.size();
+    c.m_PntKind = end ? CSphereCoordD2D::kEnd : static_cast<std::uint8_t>(list[k].m_Kind);
+    out.push_back(c);
+  }
+  return out.size() > 1 ? 1 : 0;
+}
+
+// --- Blocks and faces ------------------------------------------------------------------------
+
+bool CSphereA::AppendBlockFaces(const CKelBlockCube& piece, int which, bool expand0,
+                                std::vector<CSphereCoordD2DArray>& out) const
+{
+  CKelBlockCoordArray local = piece.m_Coord;
+  bool upper = false;
+  for (CKelBlockCoord& v : local) {
+    const CKelCoord2D p = m_ToLocal.Conv(CKelCoord2D(v.m_x, v.m_y));
+    v.m_x = p.m_x;
+    v.m_y = p.m_y;
+    upper = upper || v.m_y >= kNearAxis;
+  }
+  const int side = upper ? 1 : -1;
+  const std::size_t n = local.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    CSphereCoordD2DArray outline;
+    const int r = CalcSide(local[k == 0 ? n - 1 : k - 1], local[k], side, which, expand0, outline);
+    if (r < 0)
+      return false;
+    if (r == 1)
+      out.push_back(outline);
+  }
+  return true;
+}
+
+std::vector<std::vector<CSphereCoordD2DArray>> CSphereA::GetSpherePieces(const CKelBlockCube& block, int which,
+                                                                       bool expand0) const
+{
+  std::vector<std::vector<CSphereCoordD2DArray>> out;
+  if (!m_bChkPnt || m_AngleStep < 1)
+    return out;
+  CKelBlockCube lowered = block;
+  for (CKelBlockCoord& v : lowered.m_Coord) {
+    v.m_z -= m_ChkPnt.m_z;
+    v.m_zL -= m_ChkPnt.m_z;
+  }
+  lowered.GetPlaneEquation(false);
+  lowered.GetPlaneEquation(true);
+  CKelBlockCubeList pieces;
+  if (lowered.IsTopSlope())
+    lowered.CutTopSlope(nullptr, 0, pieces, false, true);
+  else
+    pieces.push_back(lowered);
+  // A concave sloped top may leave several pieces above the cut: all count.
+  for (const CKelBlockCube& piece : pieces) {
+    out.emplace_back();
+    if (!AppendBlockFaces(piece, which, expand0, out.back()))
+      return {};
+  }
+  return out;
+}
+
+std::vector<CSphereCoordD2DArray> CSphereA::GetSphereBlock(const CKelBlockCube& block, int which, bool expand0) const
+{
+  std::vector<CSphereCoordD2DArray> out;
+  for (const std::vector<CSphereCoordD2DArray>& piece : GetSpherePieces(block, which, expand0))
+    out.insert(out.end(), piece.begin(), piece.end());
+  return out;
+}
+
+CSphereCoordD2DArray CSphereA::GetSphereArea(const CKelAreaCoord3D& face, int /*which*/, bool /*expand0*/) const
+{
+  CSphereCoordD2DArray out;
+  if (!m_bChkPnt || m_AngleStep < 1 || face.m_pt.empty())
+    return out;
+  CKelAreaCoord3D local = face;
+  for (CKelCoord3D& v : local.m_pt)
+    v.m_z -= m_ChkPnt.m_z;
+  local.GetPlaneEquation();
+  bool upper = false, lower = false;
+  for (CKelCoord3D& v : local.m_pt) {
+    const CKelCoord2D p = m_ToLocal.Conv(CKelCoord2D(v.m_x, v.m_y));
+    v.m_x = p.m_x;
+    v.m_y = p.m_y;
+    upper = upper || v.m_y >= kNearAxis;
+    lower = lower || v.m_y <= -kNearAxis;
+  }
+  // A face on both sides of the local x axis has no one branch of azimuths.
+  if (upper == lower)
+    return out;
+  const int side = upper ? 1 : -1;
+  const std::size_t n = local.m_pt.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    CSphereCoordD2DArray line;
+    if (CalcSideArea(local.m_pt[k == 0 ? n - 1 : k - 1], local.m_pt[k], side, line) == 1)
+      out.insert(out.end(), line.begin(), line.end());
+  }
+  return out;
+}
+
+std::vector<CSphereCoordD2DArray> CSphereA::GetSphereBlockArea(const CKelAreaCoord3D& face) const
+{
+  CSphereCoordD2DArray out;
+  if (m_bChkPnt && m_AngleStep >= 1) {
+    CKelAreaCoord3D local = face;
+    bool upper = false, lower = false;
+    for (CKelCoord3D& v : local.m_pt) {
+      v.m_z -= m_ChkPnt.m_z;
+      const CKelCoord2D p = m_ToLocal.Conv(CKelCoord2D(v.m_x, v.m_y));
+      v.m_x = p.m_x;
+      v.m_y = p.m_y;
+      upper = upper || v.m_y >= kNearAxis;
+      lower = lower || v.m_y <= -kNearAxis;
+    }
+    const std::size_t n = local.m_pt.size();
+    for (std::size_t k = 0; upper != lower && k < n; ++k) {
+      CSphereCoordD2DArray line;
+      if (CalcSideExpand0Area(local.m_pt[k == 0 ? n - 1 : k - 1], local.m_pt[k], upper ? 1 : -1, line) == 1)
+        out.insert(out.end(), line.begin(), line.end());
+    }
+  }
+  return {out};
+}
+
+// --- Registration ----------------------------------------------------------------------------
+
+bool CSphereA::BlockCoversCheckPoint(const CKelBlockCube& block) const
+{
+  if (!(block.ZMax() - m_ChkPnt.m_z > kHeight))
+    return false;
+  CKelBlockCube plan = block;
+  plan.SetMinMax();
+  return plan.InArea(CKelCoord2D(m_ChkPnt.m_x, m_ChkPnt.m_y)) != 0;
+}
+
+int CSphereA::RegistSphereRatio2(int which, bool expand0, const CKelCoord3D* /*chk*/, const CKelBlockCubeArray& blocks,
+                                 CSphereBlkDataArrayNew& store) const
+{
+  if (!m_bChkPnt)
+    return 0;
+  if (m_AngleStep < 1 || !Finite(m_ChkPnt))
+    return 1;
+  for (const CKelBlockCube& block : blocks) {
+    const bool finite = std::all_of(block.m_Coord.begin(), block.m_Coord.end(), [](const CKelBlockCoord& v) {
+      return Finite(v) && std::isfinite(v.m_zL);
+    });
+    // A check point under a block has no sky factor: the faces' edges
+    // would pass through it.
+    if (!finite || BlockCoversCheckPoint(block))
+      return 1;
+    // Each piece is traced on its own: one trace finds one outer outline.
+    for (const std::vector<CSphereCoordD2DArray>& piece : GetSpherePieces(block, which, expand0)) {
+      const int r = RegistSphereRatioCommon(piece, store);
+      if (r != 0)
+        return r;
+    }
+  }
+  return 0;
+}
+
+int CSphereA::RegistSphereRatioFace(int which, bool expand0, const CKelCoord3D* /*chk*/, const CKelAreaCoord3D& face,
+                                    CSphereBlkDataArrayNew& store) const
+{
+  const CSphereCoordD2DArray outline = GetSphereArea(face, which, expand0);
+  if (outline.empty())
+    return 1;
+  return RegistSphereRatioCommon({outline}, store);
+}
+
+int CSphereA::RegistSphereRatioCommon(const std::vector<CSphereCoordD2DArray>& outlines, CSphereBlkDataArrayNew& store)
+{
+  if (outlines.empty())
+    return 0;
+  CSphereBlkDataArrayNew work;
+  bool hasArea = false;
+  for (const CSphereCoordD2DArray& outline : outlines) {
+    CSpherePolyArea area = work.NewPolyArea();
+    double sum = 0;
+    const std::size_t n = outline.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const CSphereCoordD2D& prev = outline[i == 0 ? n - 1 : i - 1];
+      area.AddIdx(work.m_PolyCoord.Add(prev));
+      sum += (prev.m_AE + outline[i].m_AE) * (prev.m_AD - outline[i].m_AD);
+    }
+    hasArea = hasArea || std::fabs(sum) > KelTol::SkyOutlineArea;
+    area.CalcCrossPoint(nullptr);
+    work.m_PolyArea.push_back(area);
+  }
+  if (!hasArea)
+    return 0;
+  const int r = work.CalcCrossPoint(nullptr);
+  if (r != 0)
+    return r;
+  CSpherePolyLineArray lines;
+  for (const CSpherePolyArea& area : work.m_PolyArea) {
+    for (int k = 0; k < area.Size(); ++k) {
+      const int a = area.IdxAt(k);
+      const int b = area.IdxAt((k + 1) % area.Size());
+      if (a != b)
+        lines.AddLine(work.m_PolyCoord[static_cast<std::size_t>(a)], work.m_PolyCoord[static_cast<std::size_t>(b)]);
+    }
+  }
+  const int traced = lines.Create2();
+  if (traced == 0 && std::fabs(lines.GetArea()) > KelTol::SkyOutlineArea)
+    store.AddPolyLine(lines);
+  return traced;
+}

@@ -1,0 +1,136 @@
+#pragma once
+// CSphereBlkDataArrayNew: the union of the projected block outlines seen from
+// one check point, and the preparation of its boundaries for the sky shares.
+//
+// Pipeline (CalcRatio): the registered outlines are cut at their mutual
+// contacts, edges inside another outline or shared with one in the opposite
+// direction are dropped, the rest is chained into closed boundaries, and
+// each boundary becomes a sphere block parameter. CalcSansya then merges or
+// drops holes (or, two-sided, takes the regions between the blocks' upper
+// boundary and the zenith), divides the parameters into triangles and lifts
+// the triangles whose base matches an expand line.
+//
+// Chart: the union works in the (azimuth, elevation) chart of the pool
+// points; disc positions are set when a boundary is registered. Expand lines
+// and triangles use disc positions.
+//
+// Results: 0 success; kCancelled 1 (a cancel, a failed phase, or a broken
+// boundary that the parameters cannot carry); kAmbiguous 4 (a chain end
+// continued twice after the retry); kDivisionFailed 5; kOpenChain 6.
+//
+// Progress: a null progress shows nothing and cannot cancel.
+
+#include <vector>
+
+#include "CKelCoord.h"
+#include "CSphereCoordD2D.h"
+#include "CSpherePolyArea.h"
+#include "CSpherePolyLine.h"
+#include "CSphereRatioBlockParam.h"
+
+class CKelProgressCore;
+class CCrspnt;
+
+// A point of kind 2 of a boundary (m_Mid) with the nearest points of kind 1
+// before and after it; disc positions.
+class CSphereExpandLine {
+public:
+  CKelCoord2D m_Prev;
+  CKelCoord2D m_Mid;
+  CKelCoord2D m_Next;
+
+  CSphereExpandLine() = default;
+  CSphereExpandLine(const CKelCoord2D& prev, const CKelCoord2D& mid, const CKelCoord2D& next)
+      : m_Prev(prev), m_Mid(mid), m_Next(next)
+  {
+  }
+  CSphereExpandLine(const CSphereExpandLine&) = default;
+  CSphereExpandLine& operator=(const CSphereExpandLine&) = default;
+  virtual ~CSphereExpandLine() = default;
+};
+
+class CSphereExpandLineArray : public std::vector<CSphereExpandLine> {};
+
+// One candidate bridge from an enclosing parameter to a hole.
+struct SphereRatioBlockWorkParam {
+  int m_Dst = -1;
+  int m_Src = -1;
+  double m_Dist = 1e38;
+  int m_DstIdx = -1;
+  int m_SrcIdx = -1;
+};
+
+class CSphereBlkDataArrayNew {
+public:
+  static constexpr int kDone = 0;
+  static constexpr int kCancelled = 1;
+  static constexpr int kAmbiguous = 4;
+  static constexpr int kDivisionFailed = 5;
+  static constexpr int kOpenChain = 6;
+
+  CSpherePolyCoordArray m_PolyCoord;
+  CSpherePolyAreaArray m_PolyArea;
+  CSphereBlkDataLineArrayArray m_BlkLine;
+  CSphereExpandLineArray m_ExpandLine;
+
+  CSphereBlkDataArrayNew() = default;
+  CSphereBlkDataArrayNew(const CSphereBlkDataArrayNew& other);
+  CSphereBlkDataArrayNew& operator=(const CSphereBlkDataArrayNew& other);
+  virtual ~CSphereBlkDataArrayNew() = default;
+
+  // --- Registration
+  void AddPolyLine(const CSpherePolyLineArray& lines);
+  // A new empty polygon on this pool.
+  CSpherePolyArea NewPolyArea();
+
+  // --- The union
+  int CalcCrossPoint(CKelProgressCore* progress);
+  int CalcRatio(CKelProgressCore* progress, int step, std::vector<CSphereRatioBlockParam>& params);
+  int DeletePointInArea(CKelProgressCore* progress);
+  int AddLineArray(CKelProgressCore* progress);
+  bool CheckDupLine() const;
+  int MergeLine();
+  void CheckPoint(int p);
+  int RegistBlock(int step, std::vector<CSphereRatioBlockParam>& params);
+  CSphereExpandLineArray CreateExpandLine() const;
+  static void ShowStepText(CKelProgressCore* progress);
+  int CutDupLine();
+  static bool CutDupLineFront(CSphereBlkDataLineArray src, CSphereBlkDataLineArray dst,
+                              CSpherePolyCoordArray& pool, std::vector<int>& out);
+  static bool CutDupLineBack(CSphereBlkDataLineArray src, CSphereBlkDataLineArray dst,
+                             CSpherePolyCoordArray& pool, std::vector<int>& out);
+
+  // --- Sky shares (CSphereBlkDataArrayNewSansya.cpp)
+  int CalcSansya(int nRound, std::vector<CSphereRatioBlockParam>& params, int step, bool twoSided, bool dropHoles,
+                 CSphereFunShapeParamArray& fans);
+  // False when a bow could not be rebuilt.
+  bool Merge(std::vector<CSphereRatioBlockParam>& params, int step, bool dropHoles);
+  static void MergeBlock(CSphereCoordD2DArray& outline, const CSphereCoordD2DArray& hole, int i, int j);
+  static bool SearchMergeParam(const std::vector<CSphereRatioBlockParam>& params, const CSphereRatioBlockParam& hole,
+                               SphereRatioBlockWorkParam* work);
+  static void InsertPoint1(CSphereRatioBlockParam& target, const CSphereRatioBlockParam& source);
+  static int InsertPoint1Sub1(const CSphereCoordD2D& p, const CSphereCoordD2D& q, double az,
+                              CSphereRatioBlockParam& target, int k);
+  int CreateSansya(int nRound, std::vector<CSphereRatioBlockParam>& params);
+  // 1 when a triangle's apex is not left of a base that matches a line.
+  int Expand(CKelCoord2D* a, CKelCoord2D* b, CKelCoord2D* c, bool* moved) const;
+  // Empty with ok false when a region's area is negative or its bows fail.
+  static std::vector<CSphereRatioBlockParam> Side2_CreateBoundaryLine(const std::vector<CSphereRatioBlockParam>& params,
+                                                                      CSphereFunShapeParamArray& fans, bool* ok);
+  static void Side2_EraseLine(std::vector<CKelCoord2D>& line, double azMin, double azMax);
+  static int Side2_SearchSite(const std::vector<CKelCoord2D>& outline, const CKelCoord2D& p, CKelCoord2D& foot);
+  static bool Side2_DividArea(const std::vector<CKelCoord2D>& outline, std::vector<CKelCoord2D>& out1,
+                              std::vector<CKelCoord2D>& out2, const std::vector<CKelCoord2D>& line);
+  static void Side2_DividArea(std::vector<std::vector<CKelCoord2D>>& first,
+                              std::vector<std::vector<CKelCoord2D>>& second, const std::vector<CKelCoord2D>& line);
+  static bool Side2_AddArea(std::vector<CSphereRatioBlockParam>& params, const std::vector<CKelCoord2D>& points);
+  static bool Side2_AddArea(std::vector<CSphereRatioBlockParam>& params,
+                            const std::vector<std::vector<CKelCoord2D>>& lists);
+
+private:
+  void ResetFlags();
+  int StepProgress(CKelProgressCore* progress) const;
+  int RunPhases(CKelProgressCore* progress, bool withCrossings);
+  int RetryOpenChains(CKelProgressCore* progress, int startPos);
+  void RepointPolygons();
+};
