@@ -6,14 +6,18 @@
 //     changes the ratio by no more than 1e-6 beyond the exact sky's change;
 //   - the same ratio within 1e-6 moved 3e5 m and turned, and mirrored
 //     (where the step's sector lines map onto each other);
-//   - the unexpanded settings within their chords of the exact sky (level
-//     tops only: the exact integral takes no sloped faces);
-//   - steady along a seeded walk of the point over +-1 mm.
+//   - the unexpanded settings within their chords of the exact sky;
+//   - steady along seeded walks of the point over +-1 mm and +-3 cm.
+//   - on a dense street, kind 2 no lower than the outline method at its
+//     step (both tell corners by the chart's lines; kind 2 may draw an
+//     edge through a hidden corner's place, which only adds sky).
 //
 // Scenes: two or three blocks on the far side of a road along the x axis,
 // 6 to 40 m off it: boxes, sloped (mansard) faces, hipped roof ends, blocks
 // touching another's corner or side, raised blocks and canopies on
-// another's roof edge. Check points on the road line y = 0.
+// another's roof edge. Wider scenes add blocks on the near side and a
+// raised slab at an angle whose bottom crosses a block's top. Check points
+// on the road line y = 0.
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +69,37 @@ inline Prism SweepBlock(SweepDraw& d, int kind, double x0, double x1, double y0,
   return {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, eaves, bottom};
 }
 
-inline SweepScene MakeSweepScene(std::uint64_t seed, int points)
+// A block of SweepBlock's on the near side of the road (y0 and y1 taken
+// as distances from it), mirrored in the road line.
+inline Prism NearSideBlock(SweepDraw& d, int kind, double x0, double x1, double y0, double y1, double bottom)
+{
+  Prism p = SweepBlock(d, kind, x0, x1, y0, y1, bottom);
+  for (XY& v : p.outline)
+    v.y = -v.y;
+  std::reverse(p.outline.begin(), p.outline.end());
+  std::reverse(p.tops.begin(), p.tops.end());
+  return p;
+}
+
+// A slab raised over block under at an angle, its bottom below that
+// block's top, so that on the disc its bottom crosses the block's top.
+inline Prism CrossingSlab(SweepDraw& d, const Prism& under)
+{
+  const double length = d.U(15, 40), depth = d.U(4, 8), turn = d.U(-0.8, 0.8);
+  const double bottom = under.top - d.U(0.3, 2), top = bottom + d.U(3, 10);
+  const double cx = under.outline[0].x + d.U(-5, 10);
+  const double cy = std::max(under.outline[0].y + d.U(0, 12), 8 + (length * std::fabs(std::sin(turn)) + depth) / 2);
+  const double c = std::cos(turn), s = std::sin(turn);
+  Prism p{{}, top, bottom};
+  for (const auto& [u, v] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}})
+    p.outline.push_back({cx + c * u * length - s * v * depth, cy + s * u * length + c * v * depth});
+  return p;
+}
+
+// wide: blocks on the near side too and a raised slab crossing a block's
+// top, drawn after everything else, so a seed's narrow scene stays as it
+// was.
+inline SweepScene MakeSweepScene(std::uint64_t seed, int points, bool wide = false)
 {
   SweepDraw d(seed);
   SweepScene s;
@@ -94,6 +128,41 @@ inline SweepScene MakeSweepScene(std::uint64_t seed, int points)
   s.frame = d.U(-3, 3);
   for (int k = 0; k < points; ++k)
     s.points.push_back({d.U(-25, 25), 0});
+  if (wide) {
+    const std::size_t far = s.prisms.size();
+    double near = d.U(-20, 0);
+    for (int b = 1 + d.Pick(2); b > 0; --b) {
+      const double w = d.U(4, 12), y0 = d.U(6, 25);
+      s.prisms.push_back(NearSideBlock(d, d.Pick(3), near, near + w, y0, y0 + d.U(4, 10), 0));
+      near += w + d.U(0.5, 8);
+    }
+    s.prisms.push_back(CrossingSlab(d, s.prisms[static_cast<std::size_t>(d.Pick(static_cast<int>(far)))]));
+  }
+  return s;
+}
+
+// A dense street: rows of boxes, mansard faces and hipped ends on both
+// sides, some touching, and check points along the road.
+inline SweepScene MakeDenseStreet(std::uint64_t seed, int points)
+{
+  SweepDraw d(seed);
+  SweepScene s;
+  for (int side : {1, -1}) {
+    for (int row = 0; row < 2; ++row) {
+      double x = d.U(-40, -30);
+      while (x < 40) {
+        const double w = d.U(4, 9), y0 = 6 + row * 10 + d.U(0, 2);
+        const double y1 = y0 + d.U(4, 8), bottom = d.Pick(8) == 0 ? d.U(2, 4) : 0;
+        const int kind = d.Pick(3);
+        s.prisms.push_back(side > 0 ? SweepBlock(d, kind, x, x + w, y0, y1, bottom)
+                                    : NearSideBlock(d, kind, x, x + w, y0, y1, bottom));
+        x += w + (d.Pick(4) == 0 ? 0.0 : d.U(0.3, 3));
+      }
+    }
+  }
+  s.frame = d.U(-3, 3);
+  for (int k = 0; k < points; ++k)
+    s.points.push_back({d.U(-20, 20), 0});
   return s;
 }
 
@@ -132,9 +201,8 @@ inline double ChordTolerance(int step)
 constexpr double kSweepSteady = 1e-6;
 
 // The exact sky at a point of the sweep and its changes under the moves,
-// for one- and two-sided counting (level tops only).
+// for one- and two-sided counting.
 struct SweepExact {
-  bool level = false;
   double at[2] = {0, 0};
   double point[2][2] = {{0, 0}, {0, 0}};    // point moved by 1e-9, 1e-6 m
   double corners[2][2] = {{0, 0}, {0, 0}};  // corners moved by 1e-9, 1e-6 m
@@ -150,9 +218,6 @@ inline XY SweepMovedPoint(const XY& at, double by)
 inline SweepExact SweepExactAt(const SweepScene& s, const XY& at)
 {
   SweepExact e;
-  e.level = std::all_of(s.prisms.begin(), s.prisms.end(), [](const Prism& p) { return p.tops.empty(); });
-  if (!e.level)
-    return e;
   for (int side = 0; side < 2; ++side) {
     e.at[side] = ExactRatio(s.prisms, CKelCoord3D(at.x, at.y, 0), side == 1);
     for (int k = 0; k < 2; ++k) {
@@ -191,12 +256,9 @@ inline std::vector<std::string> SweepViolations(const SweepScene& s, const XY& a
   };
   for (int k = 0; k < 2; ++k) {
     const double by = kSweepMoves[k];
-    // Sloped tops: no exact change known; the sky moves by far less than
-    // a hundredth of the move per metre at these distances.
-    const double slope = 1e-2 * by;
-    steady(ratio(s.prisms, SweepMovedPoint(at, by), drawn, s.frame), e.level ? e.point[side][k] - e.at[side] : slope,
+    steady(ratio(s.prisms, SweepMovedPoint(at, by), drawn, s.frame), e.point[side][k] - e.at[side],
            "point moved by " + std::to_string(by) + " m");
-    steady(ratio(JitteredPrisms(s.prisms, by, 11), at, drawn, s.frame), e.level ? e.corners[side][k] - e.at[side] : slope,
+    steady(ratio(JitteredPrisms(s.prisms, by, 11), at, drawn, s.frame), e.corners[side][k] - e.at[side],
            "corners moved by " + std::to_string(by) + " m");
   }
   steady(ratio(s.prisms, at, {293729.73326881905, -61015.111192461285, 4.6352926491197497}, s.frame), 0,
@@ -206,15 +268,14 @@ inline std::vector<std::string> SweepViolations(const SweepScene& s, const XY& a
   // the right half start from the back, 180 degrees).
   if (180 % m.step == 0)
     steady(ratio(MirroredPrisms(s.prisms), {-at.x, at.y}, drawn, KelAngle::Pi - s.frame), 0, "mirrored");
-  if (e.level && m.kind == 2 && !(std::fabs(r - e.at[side]) <= ChordTolerance(m.step)))
+  if (m.kind == 2 && !(std::fabs(r - e.at[side]) <= ChordTolerance(m.step)))
     out.push_back(where + ": " + std::to_string(r) + " against the exact " + std::to_string(e.at[side]));
   return out;
 }
 
 // A seeded walk of the check point along x over +-reach about at (at
 // itself and a hair past it among the points): each ratio against its
-// neighbour's, allowed the exact sky's change (level tops) or a hundredth
-// of the spacing per metre (sloped tops) beyond kSweepSteady. Each
+// neighbour's, allowed the exact sky's change beyond kSweepSteady. Each
 // violation as a line.
 inline std::vector<std::string> SweepWalkViolations(const SweepScene& s, const XY& at, const Method& m, double reach,
                                                     int points, std::uint64_t seed)
@@ -224,15 +285,21 @@ inline std::vector<std::string> SweepWalkViolations(const SweepScene& s, const X
   for (int k = 0; k < points; ++k)
     xs.push_back(at.x + d.U(-reach, reach));
   std::sort(xs.begin(), xs.end());
-  const bool level = std::all_of(s.prisms.begin(), s.prisms.end(), [](const Prism& p) { return p.tops.empty(); });
   const CKelBlockCubeArray blocks = Blocks(s.prisms);
   const auto ratio = [&](double x) { return Ratio(blocks, CKelCoord3D(x, at.y, 0), m, s.frame); };
-  const auto exact = [&](double x) { return level ? ExactRatio(s.prisms, CKelCoord3D(x, at.y, 0), m.side2) : 0.0; };
+  const auto exact = [&](double x) { return ExactRatio(s.prisms, CKelCoord3D(x, at.y, 0), m.side2); };
+  // Kind 2 tells corners inside or out by the chart's lines, as the outline
+  // method at its step does: beside a corner on an edge it moves as that
+  // does, faster than the sky may (a tenth per metre at most: the outline
+  // method's own jumps are no allowance).
+  const Method outlines{m.step, false, 2, false};
+  const auto outline = [&](double x) { return m.kind == 2 ? Ratio(blocks, CKelCoord3D(x, at.y, 0), outlines, s.frame) : 0.0; };
   std::vector<std::string> out;
-  double before = ratio(xs[0]), exactBefore = exact(xs[0]);
+  double before = ratio(xs[0]), exactBefore = exact(xs[0]), outlineBefore = outline(xs[0]);
   for (std::size_t k = 1; k < xs.size(); ++k) {
-    const double r = ratio(xs[k]), e = exact(xs[k]);
-    const double allowed = kSweepSteady + (level ? std::fabs(e - exactBefore) : 1e-2 * (xs[k] - xs[k - 1]));
+    const double r = ratio(xs[k]), e = exact(xs[k]), o = outline(xs[k]);
+    const double allowed =
+        kSweepSteady + std::min(std::fabs(o - outlineBefore), 1e-1 * (xs[k] - xs[k - 1])) + std::fabs(e - exactBefore);
     if (!(r > 0))
       out.push_back(Describe(m) + " at x " + std::to_string(xs[k]) + ": no ratio");
     else if (!(std::fabs(r - before) <= allowed))
@@ -240,6 +307,7 @@ inline std::vector<std::string> SweepWalkViolations(const SweepScene& s, const X
                     " m: moved by " + std::to_string(r - before));
     before = r;
     exactBefore = e;
+    outlineBefore = o;
   }
   return out;
 }
