@@ -19,7 +19,9 @@ function(pln_add_test name)
   if(ARG_DATA)
     target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${ARG_DATA}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # The names leave out the printed parameter values, so that none holds a space
+  # (CTest can then keep the times of every test and start the longest first).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # pln_add_fuzz(name SOURCE file.cpp CORPUS dir [RUNS n] DEPS ...)
@@ -48,10 +50,25 @@ function(pln_write_fuzz_list)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${text}\n")
 endfunction()
 
-# Lets a test or harness leave results of [[nodiscard]] calls unread. Set on
-# the sources, so that it comes after the warning flags of pln_warnings
-# (-Wall would turn the check on again).
+# Lets a test or harness leave results of [[nodiscard]] calls unread. The
+# flag comes through a target linked after pln_warnings, so that it follows
+# the warning flags (-Wall would turn the check on again); a flag set on the
+# sources instead would keep them out of unity batches.
+add_library(pln_unread_results INTERFACE)
+target_compile_options(pln_unread_results INTERFACE -Wno-unused-result)
 function(pln_allow_unread_results target)
-  get_target_property(sources ${target} SOURCES)
-  set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-unused-result)
+  target_link_libraries(${target} PRIVATE pln_unread_results)
+endfunction()
+
+# pln_unity_alone(target file ...): in a unity build, these sources of the
+# target (paths from the checkout's root) are compiled on their own, as a
+# name of their own (a constant, a helper in an unnamed namespace) clashes
+# with one of another file's of its batch.
+function(pln_unity_alone target)
+  set(files)
+  foreach(file ${ARGN})
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+    list(APPEND files ${file})
+  endforeach()
+  set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

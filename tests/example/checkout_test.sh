@@ -20,7 +20,7 @@ command -v clang >/dev/null && command -v gcc >/dev/null && command -v ninja >/d
 rm -rf "$scratch"
 checkout="$scratch/my projects 2/メイン"
 mkdir -p "$checkout/scripts" "$checkout/cmake" "$checkout/fuzz/corpus/fuzz_plain" "$checkout/fuzz/corpus/fuzz_crash"
-cp "$repo"/scripts/{test,fuzz,build-sanitized,run-lock} "$checkout/scripts/" || fail "no scripts in $repo"
+cp "$repo"/scripts/{test,fuzz,build-sanitized,run-lock,stages} "$checkout/scripts/" || fail "no scripts in $repo"
 cp "$repo/cmake/PlnTargets.cmake" "$checkout/cmake/"
 : >"$checkout/scripts/install-packages"
 cat >"$checkout/CMakeLists.txt" <<'CMAKE'
@@ -87,6 +87,18 @@ ln -s "../link/メイン/scripts/fuzz" "$scratch/bin/pln-fuzz"
 
 case $case_name in
 test_command)
+  # The usage, and a wrong argument refused in one line, before anything
+  # is built or locked.
+  for help in --help -h; do
+    scripts/test $help >"$scratch/stdout" 2>&1
+    rc=$?
+    [ "$rc" = 0 ] && [ "$(head -1 "$scratch/stdout")" = "usage: scripts/test [-h | --help]" ] && [ ! -e build ] ||
+      fail "scripts/test $help ($rc): $(head -3 "$scratch/stdout")"
+  done
+  scripts/test --fast >"$scratch/stdout" 2>&1
+  rc=$?
+  [ "$rc" = 2 ] && [ "$(cat "$scratch/stdout")" = 'scripts/test: unknown argument "--fast"; scripts/test --help prints the usage' ] &&
+    [ ! -e build ] || fail "a wrong argument ($rc): $(head -3 "$scratch/stdout")"
   # Every target of the list is fuzzed, its corpus found, from a path the
   # list's reader must not split.
   scripts/test >"$scratch/stdout" 2>&1
@@ -98,7 +110,7 @@ test_command)
   # through the real path builds nothing again.
   "$scratch/my projects 2/メイン/scripts/test" >"$scratch/stdout" 2>&1
   rc=$?
-  [ "$rc" = 0 ] && [ "$(grep -c "^ninja: no work to do" "$scratch/stdout")" = 2 ] ||
+  [ "$rc" = 0 ] && [ "$(grep -c -E '^\[[12]/5\] .*nothing to build … ' "$scratch/stdout")" = 2 ] ||
     fail "a run through the real path ($rc): $(grep -v "^fuzz" "$scratch/stdout" | tail -5)"
   # A second run waits for the one under way, saying so: the lock is held
   # until the run says it waits.
@@ -117,11 +129,12 @@ test_command)
   # saying so.
   CHECKOUT_BAD_RUNS=1 scripts/test >"$scratch/stdout" 2>&1
   rc=$?
-  [ "$rc" = 1 ] && [ "$(tail -1 "$scratch/stdout")" = "cannot read the fuzz targets' list build/test/fuzz_targets.txt: \"fuzz/fuzz_bad fuzz/corpus/fuzz_plain many\" is not a program, a corpus folder and a number of new inputs" ] ||
+  [ "$rc" = 1 ] && grep -qxF "cannot read the fuzz targets' list build/test/fuzz_targets.txt: \"fuzz/fuzz_bad fuzz/corpus/fuzz_plain many\" is not a program, a corpus folder and a number of new inputs" "$scratch/stdout" &&
+    [ "$(tail -1 "$scratch/stdout")" = "[3/5] fuzzing failed after 0 s; its whole output is in build/test/logs/3-fuzz.log" ] ||
     fail "a line without a number ($rc): $(tail -3 "$scratch/stdout")"
   (cd / && CHECKOUT_NO_TARGETS=1 PATH=$scratch/bin:$PATH pln-test) >"$scratch/stdout" 2>&1
   rc=$?
-  [ "$rc" = 1 ] && [ "$(tail -1 "$scratch/stdout")" = "the fuzz targets' list build/test/fuzz_targets.txt names no target" ] ||
+  [ "$rc" = 1 ] && grep -qxF "the fuzz targets' list build/test/fuzz_targets.txt names no target" "$scratch/stdout" ||
     fail "a list without a target ($rc): $(tail -3 "$scratch/stdout")"
   ;;
 fuzz_command)

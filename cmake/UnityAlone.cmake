@@ -1,0 +1,133 @@
+# Sources compiled alone in a unity build (PLN_UNITY): see pln_unity_alone.
+pln_unity_alone(dialogs
+  src/dialogs/CDlgEditArea2.cpp
+  src/dialogs/CDlgEditCr.cpp
+  src/dialogs/CDlgEditName.cpp
+  src/dialogs/CDlgEnvironment.cpp
+  src/dialogs/CDlgEnvironmentTab8.cpp
+  src/dialogs/CDlgEnvironmentTab9.cpp
+  src/dialogs/CDlgEnvironmentTabTreeDrag.cpp
+  src/dialogs/CDlgSelectTree.cpp
+  src/dialogs/CDlgSettingFloor.cpp
+)
+pln_unity_alone(dialogs_tests
+  tests/dialogs/CDlgEditArea2Test.cpp
+  tests/dialogs/CDlgEditArea4Test.cpp
+  tests/dialogs/CDlgEditTreeShowItemTest.cpp
+  tests/dialogs/CDlgEnvironmentTest.cpp
+  tests/dialogs/CDlgRenumberingTest.cpp
+)
+pln_unity_alone(document
+  src/document/CArea4Object.cpp
+)
+pln_unity_alone(example_tests
+  tests/example/WorksheetPictureTest.cpp
+)
+pln_unity_alone(figures
+  src/figures/CAreaRectSlant.cpp
+)
+pln_unity_alone(host
+  src/host/CGSUtilDelete.cpp
+)
+pln_unity_alone(host_tests
+  tests/host/CDGListItemParamTest.cpp
+  tests/host/CDGPaletteCoreTest.cpp
+  tests/host/CGSUtilLineArcTest.cpp
+  tests/host/CGSUtilOutlineTest.cpp
+  tests/host/CGSUtilPolygon2DTest.cpp
+)
+pln_unity_alone(kernel_tests
+  tests/kernel/CAffineTest.cpp
+  tests/kernel/CoordLineTest.cpp
+  tests/kernel/KelGeometryTest.cpp
+)
+pln_unity_alone(output
+  src/output/WorksheetTeamwork.cpp
+)
+pln_unity_alone(platform_api
+  platform/api/host_progress.cpp
+  platform/api/host_notify.cpp
+  platform/api/host_teamwork.cpp
+)
+pln_unity_alone(platform_dg
+  platform/dg/host_palette.cpp
+)
+pln_unity_alone(platform_dg_tests
+  tests/platform/dg/DgEventsTest.cpp
+  tests/platform/dg/DgItemsTest.cpp
+  tests/platform/dg/DgListsTest.cpp
+  tests/platform/dg/DgTreesTest.cpp
+)
+pln_unity_alone(platform_foundation
+  platform/foundation/host_memory.cpp
+  platform/foundation/io_filesystem.cpp
+)
+pln_unity_alone(platform_svg
+  platform/svg/host_svg_labels.cpp
+  platform/svg/host_svg_parts.cpp
+  platform/svg/host_svg_table.cpp
+)
+pln_unity_alone(shell
+  src/shell/CPlenimetraFunc2AutoArea.cpp
+  src/shell/CPlenimetraFunc2Commands.cpp
+  src/shell/CPlenimetraFunc2Detail.cpp
+  src/shell/CPlenimetraFunc2Items.cpp
+  src/shell/CPlenimetraFunc2ListItems.cpp
+  src/shell/CPlenimetraFunc2Selection.cpp
+  src/shell/CPlenimetraFunc2Sort.cpp
+)
+pln_unity_alone(shell_tests
+  examples/two_storey_house/Workflow.cpp
+  tests/shell/IncompleteLoadTest.cpp
+  tests/shell/RandomSequenceTest.cpp
+  tests/shell/StepUndoSweepTest.cpp
+  tests/shell/TreePageTest.cpp
+  tests/shell/UndoRedoTest.cpp
+)
+pln_unity_alone(site
+  src/site/CAreaRgl.cpp
+  src/site/CClineData.cpp
+  src/site/CClineDataSound.cpp
+  src/site/CClineDataTrace.cpp
+  src/site/CKelHSiteRoads.cpp
+  src/site/CKelSiteTable.cpp
+  src/site/CLineCondEx.cpp
+  src/site/CRglTable.cpp
+)
+pln_unity_alone(site_tests
+  tests/site/ClineMSiteTest.cpp
+  tests/site/ClineOffsetTest.cpp
+  tests/site/SectionLineTest.cpp
+  tests/site/SiteLotSweepTest.cpp
+)
+pln_unity_alone(skyfactor
+  src/skyfactor/CDividTriangleCross.cpp
+  src/skyfactor/CSphereA.cpp
+  src/skyfactor/CSphereBlkDataArrayNew.cpp
+  src/skyfactor/CSphereBlkDataArrayNewSansya.cpp
+  src/skyfactor/CSpherePolyArea.cpp
+  src/skyfactor/CSphereRatioBlock.cpp
+  src/skyfactor/CSphereRatioBlockParam.cpp
+  src/skyfactor/CSphereRatioBlockParamCut.cpp
+)
+pln_unity_alone(skyfactor_tests
+  tests/skyfactor/CSphereATest.cpp
+  tests/skyfactor/CSphereBlkDataArrayNewTest.cpp
+  tests/skyfactor/CSpherePolyLineTest.cpp
+  tests/skyfactor/CSphereRatioBlockParamTest.cpp
+  tests/skyfactor/SkyFactorAccuracyTest.cpp
+  tests/skyfactor/SkyFactorContinuityTest.cpp
+)
+pln_unity_alone(slantline
+  src/slantline/CSyasenCheckBlockParamPlan.cpp
+)
+pln_unity_alone(slantline_tests
+  tests/slantline/SiteOutlineReadersTest.cpp
+  tests/slantline/SlantRunsTest.cpp
+)
+pln_unity_alone(volume_tests
+  tests/volume/CKelBlockCubeCombineSameTest.cpp
+  tests/volume/CKelBlockCubeCutTest.cpp
+  tests/volume/CKelBlockCubeDivideTest.cpp
+  tests/volume/CKelBlockCubeOutlineTest.cpp
+)
