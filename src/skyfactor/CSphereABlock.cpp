@@ -343,7 +343,8 @@ int CSphereA::CalcSide(const CKelBlockCoord& p1, const CKelBlockCoord& p2, int s
       p.m_zL = 0;
   }
   if (which == 0 && std::fabs(e.c1.m_AD - e.c2.m_AD) > KelTol::SkyDisc &&
-      std::any_of(pts.begin(), pts.end(), [](const WalkPoint& w) { return w.m_Coord.m_z <= w.m_Coord.m_zL - kHeight; }))
+      std::any_of(pts.begin(), pts.end(),
+                  [](const WalkPoint& w) { return w.m_Coord.m_z <= w.m_Coord.m_zL - kHeight; }))
     return -1;
   // Each point's lower and upper images, its bearing worked out once for
   // both.
