@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "KelGeometry.h"
 #include "KelOutlineClean.h"
@@ -1294,20 +1296,25 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::JoinRuns(const std:
   }
   if (start == n)
     return OneRunEach(pieces);
+  // Room for every piece at once: a densely listed outline's records take
+  // megabytes, and each regrowth would copy them all.
   std::vector<Piece> out;
   std::vector<Piece> stretch;
+  out.reserve(n);
+  stretch.reserve(n);
+  const auto take = [&out](std::vector<Piece> runs) {
+    out.insert(out.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+  };
   for (std::size_t s = 0; s < n; ++s) {
     const std::size_t k = (start + s) % n;
-    const Piece one{pieces[k].m_Rec, {static_cast<int>(k)}, pieces[k].m_Kept, pieces[k].m_OnArc};
+    Piece one{pieces[k].m_Rec, {static_cast<int>(k)}, pieces[k].m_Kept, pieces[k].m_OnArc};
     if (!stretch.empty() && !joins(k)) {
-      const std::vector<Piece> runs = SplitByChord(stretch, one.m_Rec);
-      out.insert(out.end(), runs.begin(), runs.end());
+      take(SplitByChord(stretch, one.m_Rec));
       stretch.clear();
     }
-    stretch.push_back(one);
+    stretch.push_back(std::move(one));
   }
-  const std::vector<Piece> runs = SplitByChord(stretch, rec(start));
-  out.insert(out.end(), runs.begin(), runs.end());
+  take(SplitByChord(stretch, rec(start)));
   return out;
 }
 
