@@ -366,8 +366,11 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   }
   for (const Piece& r : runs)
     m_RunPieces.push_back(r.m_Edges);
-  m_Pieces = MakeSite(stored, pieces);
-  m_Runs = MakeSite(stored, runs);
+  // The site's own data without its outline, copied once for both.
+  CKelHSite header = stored;
+  header.m_pt.clear();
+  m_Pieces = MakeSite(header, pieces);
+  m_Runs = MakeSite(header, runs);
   ReadSides();
   PinCorners();
   SpanRuns();
@@ -1362,6 +1365,7 @@ CKelHSite CKelSiteWorkOutline::MakeSite(const CKelHSite& site, const std::vector
 {
   CKelHSite out = site;
   out.m_pt.clear();
+  out.m_pt.reserve(pieces.size());
   for (const Piece& p : pieces)
     out.m_pt.push_back(p.m_Rec);
   out.SetMaxMin();
