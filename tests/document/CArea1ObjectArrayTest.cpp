@@ -95,10 +95,10 @@ TEST_F(FigureListTest, RecordsReadAgainGiveTheShownOrderAfterGapsClosedInMemory)
   ASSERT_EQ(list[3]->Save(), NoError);  // code 6, at place 3 in memory
   std::vector<std::pair<int, int>> shown, stored;
   for (const auto& figure : list) {
-    CArea1ObjectCore record;
-    ASSERT_EQ(record.Load(&figure->m_Element.header), NoError);
+    CArea1ObjectCore reread;
+    ASSERT_EQ(reread.Load(&figure->m_Element.header), NoError);
     shown.emplace_back(figure->m_SortIndex, figure->m_Code);
-    stored.emplace_back(record.m_SortIndex, figure->m_Code);
+    stored.emplace_back(reread.m_SortIndex, figure->m_Code);
   }
   const auto codesInOrder = [](std::vector<std::pair<int, int>> order) {
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

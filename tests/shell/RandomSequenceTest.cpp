@@ -387,9 +387,12 @@ struct PageCommand {
   bool unchanged = false;
 };
 
-// Where the user cancels the load: at its first question, midway through
-// the figures and at the last figure.
+// Where the user cancels the load. It asks once a figure read, 21 of them
+// in the house, before it checks the automatic areas (which only marks
+// them): the first question leaves 20 figures unread, the eleventh 10, the
+// twentieth one.
 enum class CancelPoint { Early, Middle, Late };
+int Question(CancelPoint point) { return point == CancelPoint::Early ? 0 : point == CancelPoint::Middle ? 10 : 19; }
 
 // The folder's line-break dialog: the radio button of a formula typed by
 // hand, and the formula's text after it.
@@ -407,7 +410,10 @@ public:
   std::string bytes;
 
 protected:
-  void Write(const void* data, int size) override { bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(size)); }
+  void Write(const void* data, int size) override
+  {
+    bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  }
   void Read(void*, int) override { throw CArchive::kNoData; }
   void OnBadText() override { throw CArchive::kTooLong; }
 };
@@ -425,7 +431,8 @@ public:
         DialogUser(palette).SelectPopUp(CPlenimetraPalette::kPatterns, static_cast<short>(entry + 1));
     DialogUser page = TreeList(CPlenimetraFunc2::ITEM_RADIO_AREA);
     SelectAreaRow(page, u"非居室");
-    page.SelectPopUp(CPlenimetraFunc2::ITEM_AREA_TYPE, EntryNamed(page, CPlenimetraFunc2::ITEM_AREA_TYPE, u"求積区画"));
+    const short areaType = CPlenimetraFunc2::ITEM_AREA_TYPE;
+    page.SelectPopUp(areaType, EntryNamed(page, areaType, u"求積区画"));
     ClosePages();
     host.UserSaveProject();
   }
@@ -506,9 +513,10 @@ public:
   }
 };
 
-// Selects the tree element, then the rows of the list given.
-DialogUser ElementRows(CancelledLoadTest& t, short radio, const char16_t* element, short list,
-                       const std::vector<short>& rows);
+// Selects the tree element, then the rows of the list of the radio button.
+DialogUser ElementRows(CancelledLoadTest& t, short radio, const char16_t* element, const std::vector<short>& rows);
+// The same, then the entry of the list's editor.
+PageAction ListPopUp(short radio, const char16_t* element, std::vector<short> rows, short item, const char16_t* entry);
 
 // Chooses in the area list's editor, for 居室's row, the last entry, or the
 // one before it when the last is shown.
@@ -557,7 +565,8 @@ const PageCommand kPageCommands[] = {
        page.SelectRows(CPlenimetraFunc3::kList, {1, 2, 3});
        page.Click(CPlenimetraFunc3::kUpdate);
      }},
-    {"AutoAreaSort", nullptr, {}, [](CancelledLoadTest& t) { t.AutoAreaPage().HeaderClick(CPlenimetraFunc3::kList, 1); }},
+    {"AutoAreaSort", nullptr, {},
+     [](CancelledLoadTest& t) { t.AutoAreaPage().HeaderClick(CPlenimetraFunc3::kList, 1); }},
     {"Insert", nullptr, {},
      TreeDialog(CPlenimetraFunc2::ITEM_INSERT, u"延べ面積", CDlgCreateTreeItem::ResourceId, NewStorehouse)},
     // A folder 共用 holding 居室 is copied.
@@ -643,22 +652,12 @@ const PageCommand kPageCommands[] = {
        page.SetLong(CPlenimetraFunc2::ITEM_AREA_COLOR, 5);
      }},
     {"DetailRounding", nullptr, {},
-     [](CancelledLoadTest& t) {
-       DialogUser page = ElementRows(t, CPlenimetraFunc2::ITEM_RADIO_DETAIL, u"居室", CPlenimetraFunc2::ITEM_DETAIL_LIST, {1});
-       page.SelectPopUp(CPlenimetraFunc2::ITEM_DETAIL_ROUND,
-                        EntryNamed(page, CPlenimetraFunc2::ITEM_DETAIL_ROUND, u"切り上げ"));
-     }},
+     ListPopUp(CPlenimetraFunc2::ITEM_RADIO_DETAIL, u"居室", {1}, CPlenimetraFunc2::ITEM_DETAIL_ROUND, u"切り上げ")},
     {"DetailOperator", u"演算子の変更", {},
-     [](CancelledLoadTest& t) {
-       DialogUser page =
-           ElementRows(t, CPlenimetraFunc2::ITEM_RADIO_DETAIL, u"非居室", CPlenimetraFunc2::ITEM_DETAIL_LIST, {1, 2});
-       page.SelectPopUp(CPlenimetraFunc2::ITEM_DETAIL_OPERATOR,
-                        EntryNamed(page, CPlenimetraFunc2::ITEM_DETAIL_OPERATOR, u"+"));
-     }},
+     ListPopUp(CPlenimetraFunc2::ITEM_RADIO_DETAIL, u"非居室", {1, 2}, CPlenimetraFunc2::ITEM_DETAIL_OPERATOR, u"+")},
     {"DetailDrop", u"求積図形の移動", {},
      [](CancelledLoadTest& t) {
-       DialogUser page =
-           ElementRows(t, CPlenimetraFunc2::ITEM_RADIO_DETAIL, u"非居室", CPlenimetraFunc2::ITEM_DETAIL_LIST, {1, 2});
+       DialogUser page = ElementRows(t, CPlenimetraFunc2::ITEM_RADIO_DETAIL, u"非居室", {1, 2});
        page.DragAndDrop(CPlenimetraFunc2::ITEM_DETAIL_LIST, CPlenimetraFunc2::ITEM_TREE, TreeElement(page, u"非居室"),
                         DG_DRAG_INSERT_ON);
      }},
@@ -667,17 +666,14 @@ const PageCommand kPageCommands[] = {
        t.TreeList(CPlenimetraFunc2::ITEM_RADIO_DETAIL).HeaderClick(CPlenimetraFunc2::ITEM_DETAIL_LIST, 6);
      }},
     {"AutoAreaOperator", u"自動作成区画の対象の変更", {},
-     [](CancelledLoadTest& t) {
-       DialogUser page = ElementRows(t, CPlenimetraFunc2::ITEM_RADIO_AUTO, u"居室", CPlenimetraFunc2::ITEM_AUTO_LIST, {1});
-       page.SelectPopUp(CPlenimetraFunc2::ITEM_AUTO_OPERATOR,
-                        EntryNamed(page, CPlenimetraFunc2::ITEM_AUTO_OPERATOR, u"未定義"));
-     }},
+     ListPopUp(CPlenimetraFunc2::ITEM_RADIO_AUTO, u"居室", {1}, CPlenimetraFunc2::ITEM_AUTO_OPERATOR, u"未定義")},
     {"AutoAreaTarget", u"自動作成区画の対象の変更", {},
      [](CancelledLoadTest& t) {
        DialogUser page = t.TreeList(CPlenimetraFunc2::ITEM_RADIO_AUTO);
        page.SelectRows(CPlenimetraFunc2::ITEM_AUTO_LIST, {1});
        t.host.QueueDialogScript(CDlgEditArea2Target::ResourceId, [](DialogUser& dialog) {
-         dialog.SelectRows(CDlgEditArea2Target::ITEM_LIST, {RowNamed(dialog.DialogId(), CDlgEditArea2Target::ITEM_LIST, u"居室")});
+         const short list = CDlgEditArea2Target::ITEM_LIST;
+         dialog.SelectRows(list, {RowNamed(dialog.DialogId(), list, u"居室")});
          dialog.Check(CDlgEditArea2Target::ITEM_CHECK, false);
          dialog.Click(1);
        });
@@ -714,13 +710,22 @@ const PageCommand kPageCommands[] = {
      }},
 };
 
-DialogUser ElementRows(CancelledLoadTest& t, short radio, const char16_t* element, short list,
-                       const std::vector<short>& rows)
+DialogUser ElementRows(CancelledLoadTest& t, short radio, const char16_t* element, const std::vector<short>& rows)
 {
   DialogUser page = t.TreeList(radio);
   page.SelectTreeItems(CPlenimetraFunc2::ITEM_TREE, {TreeElement(page, element)});
-  page.SelectRows(list, rows);
+  page.SelectRows(radio == CPlenimetraFunc2::ITEM_RADIO_AUTO ? CPlenimetraFunc2::ITEM_AUTO_LIST
+                                                             : CPlenimetraFunc2::ITEM_DETAIL_LIST,
+                  rows);
   return page;
+}
+
+PageAction ListPopUp(short radio, const char16_t* element, std::vector<short> rows, short item, const char16_t* entry)
+{
+  return [=](CancelledLoadTest& t) {
+    DialogUser page = ElementRows(t, radio, element, rows);
+    page.SelectPopUp(item, EntryNamed(page, item, entry));
+  };
 }
 
 PageAction AreaEditor(short item)
@@ -774,7 +779,9 @@ PageAction TreeDialog(short item, const char16_t* element, short dialog, std::fu
 // save shows and stores what it did before.
 TEST_P(CancelledLoadTest, EveryPageCommandLeavesTheStoredStateAsBefore)
 {
-  const int cancelAt = GetParam() == CancelPoint::Early ? 0 : GetParam() == CancelPoint::Middle ? 10 : 19;
+  const int cancelAt = Question(GetParam());
+  // Each step below saves a record read back by a complete opening, as
+  // this one is.
   SaveCloseReopen(-1);
   SaveCloseReopen(-1);
   const std::string before = Stored();
