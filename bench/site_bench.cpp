@@ -1,5 +1,6 @@
 // Check lines of comb and star outlines, whose narrow gaps each leave a loop to cut,
-// and the automatic deemed site of a many-sided site with roads all round.
+// the automatic deemed site of a many-sided site with roads all round, and
+// every reader of a lot whose frontage is an arc listed in many chords.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include "CClineData.h"
 #include "CKelHSite.h"
 #include "CKelMSite.h"
+#include "KelTolerance.h"
 #include "SiteOutlines.h"
 
 namespace {
@@ -89,6 +91,129 @@ void DeemedSiteOfPolygon(benchmark::State& state)
   }
 }
 BENCHMARK(DeemedSiteOfPolygon)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A quarter-circle lot of radius 200 m whose arc is a 6 m road listed in
+// `chords` chords (31 cm to 1.6 cm apart at 1,000 to 20,000). Shape 0 lies
+// at the origin, its joints on the circle; shape 1 is placed as a survey
+// delivers it, 320 km out, turned 17 degrees and rounded to the millimetre,
+// so its joints carry the rounding's scatter; shape 2 is shape 1 with the
+// arc's points on its chord, a straight side listed as densely.
+CKelHSite ArcLot(int chords, int shape)
+{
+  std::vector<CKelCoord2D> pts{{0, 0}};
+  for (int k = 0; k <= chords; ++k) {
+    const double a = KelAngle::Pi / 2 * k / chords;
+    if (shape == 2)
+      pts.emplace_back(200.0 * (chords - k) / chords, 200.0 * k / chords);
+    else
+      pts.emplace_back(200 * std::cos(a), 200 * std::sin(a));
+  }
+  if (shape != 0) {
+    const double c = std::cos(17 * KelAngle::Pi / 180), s = std::sin(17 * KelAngle::Pi / 180);
+    for (CKelCoord2D& p : pts) {
+      const double x = 3.2e5 + c * p.m_x - s * p.m_y, y = -1.2e5 + s * p.m_x + c * p.m_y;
+      p = CKelCoord2D(std::round(x * 1000) / 1000, std::round(y * 1000) / 1000);
+    }
+  }
+  CKelHSite site(pts);
+  site.SetArea();
+  site.SetMaxMin();
+  for (int k = 1; k <= chords; ++k) {
+    CKelSiteTable& v = site.m_pt[static_cast<std::size_t>(k)];
+    v.COND = CKelSiteTable::kRoad;
+    v.m_RoadWidthBeg = v.m_RoadWidthEnd = 6;
+    v.CheckRoadWuser();
+  }
+  return site;
+}
+
+CKelHSite ArcLotOf(const benchmark::State& state)
+{
+  return ArcLot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+// The site check the readers start with.
+void ArcLotSiteCheck(benchmark::State& state)
+{
+  const CKelHSite lot = ArcLotOf(state);
+  int code = 0;
+  for (auto _ : state) {
+    CKelHSite site = lot;
+    code = site.CheckError(true);
+  }
+  state.counters["code"] = code;
+}
+
+void ArcLotRoads(benchmark::State& state)
+{
+  CKelHSite site = ArcLotOf(state);
+  for (auto _ : state) {
+    site.m_Road = site.CalcRoadData();
+    site.m_Cross = site.SetCrossRoad(site.m_Road);
+    benchmark::DoNotOptimize(site.m_Road.size());
+  }
+  state.counters["roads"] = static_cast<double>(site.m_Road.size());
+}
+
+void ArcLotDeemedSite(benchmark::State& state)
+{
+  CKelHSite site = ArcLotOf(state);
+  site.m_Road = site.CalcRoadData();
+  site.m_Cross = site.SetCrossRoad(site.m_Road);
+  std::size_t corners = 0;
+  for (auto _ : state) {
+    CKelMSite deemed;
+    benchmark::DoNotOptimize(deemed.SiteMAutoSet(site));
+    corners = deemed.m_pt.size();
+  }
+  state.counters["corners"] = static_cast<double>(corners);
+}
+
+CKelArea<CKelCoord2D> Listed(const CKelHSite& site)
+{
+  CKelArea<CKelCoord2D> listed;
+  for (const CKelSiteTable& v : site.m_pt)
+    listed.m_pt.push_back(v);
+  return listed;
+}
+
+void ArcLotCheckLine(benchmark::State& state)
+{
+  const CKelArea<CKelCoord2D> listed = Listed(ArcLotOf(state));
+  for (auto _ : state) {
+    CClineData line(0, 5);
+    (void)line.CreateCheckline(listed);
+    benchmark::DoNotOptimize(line.GetLength());
+  }
+}
+
+// All four in turn, as a check of the lot runs them.
+void ArcLotReaders(benchmark::State& state)
+{
+  const CKelHSite lot = ArcLotOf(state);
+  for (auto _ : state) {
+    CKelHSite site = lot;
+    benchmark::DoNotOptimize(site.CheckError(true));
+    site.m_Road = site.CalcRoadData();
+    site.m_Cross = site.SetCrossRoad(site.m_Road);
+    CKelMSite deemed;
+    benchmark::DoNotOptimize(deemed.SiteMAutoSet(site));
+    CClineData line(0, 5);
+    (void)line.CreateCheckline(Listed(site));
+    benchmark::DoNotOptimize(line.GetLength());
+  }
+}
+
+// Arguments: the chords, the shape.
+void ArcLotSizes(benchmark::internal::Benchmark* b)
+{
+  b->ArgsProduct({{1000, 5000, 20000}, {0, 1, 2}})->ArgNames({"chords", "shape"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(ArcLotSiteCheck)->Apply(ArcLotSizes);
+BENCHMARK(ArcLotRoads)->Apply(ArcLotSizes);
+BENCHMARK(ArcLotDeemedSite)->Apply(ArcLotSizes);
+BENCHMARK(ArcLotCheckLine)->Apply(ArcLotSizes);
+BENCHMARK(ArcLotReaders)->Apply(ArcLotSizes);
 
 }  // namespace
 

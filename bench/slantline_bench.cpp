@@ -249,8 +249,10 @@ void BM_BasicFormCheckSurveyedLot(benchmark::State& state)
 }
 BENCHMARK(BM_BasicFormCheckSurveyedLot)->Arg(11200)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// The radial form over the lot's own outline of 20,000 points as its source
-// block, check points every 25 m along the south road.
+// The radial form over the lot's own outline as its source block, at every
+// thousand points from 1,000 to 20,000 (the time should grow with them,
+// whatever share of the survey points the radial cuts drop), check points
+// every 25 m along the south road.
 void BM_CreateBlock2SurveyedSource(benchmark::State& state)
 {
   const FarCornerLot lot(static_cast<int>(state.range(0)));
@@ -272,7 +274,7 @@ void BM_CreateBlock2SurveyedSource(benchmark::State& state)
   state.counters["source"] = static_cast<double>(lot.m_Source.m_Coord.size());
   state.counters["points"] = static_cast<double>(p.m_SphereRatio2.size());
 }
-BENCHMARK(BM_CreateBlock2SurveyedSource)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateBlock2SurveyedSource)->DenseRange(1000, 20000, 1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

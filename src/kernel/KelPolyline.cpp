@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "KelGeometry.h"
+#include "KelStepRepeats.h"
 #include "KelTolerance.h"
 
 namespace kel_polyline {
@@ -266,6 +267,11 @@ std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const Stre
   };
   split();
   const double fixed = std::numeric_limits<double>::infinity();
+  // Thinning may take back what the farthest points bring in, round after
+  // round until the bound stops it (a densely surveyed arc goes round once
+  // per point, each time over all of them): the corners it stops with are
+  // known once they come back.
+  KelStepRepeats<std::vector<bool>> repeats;
   for (std::size_t rounds = 0;; ++rounds) {
     std::vector<std::size_t> kept;
     for (std::size_t j = 0; j < pts.size(); ++j) {
@@ -298,6 +304,8 @@ std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const Stre
     }
     if (farther.empty() || rounds > pts.size())
       return corner;
+    if (const std::vector<bool>* last = repeats.Last(rounds, corner, pts.size()))
+      return *last;
     for (std::size_t j : farther)
       corner[j] = true;
     split();

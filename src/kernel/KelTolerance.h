@@ -271,6 +271,13 @@ inline constexpr double SkyDisc = 1e-6;
 // The ends of an edge subdivision: a sector line closer than this to an end
 // is that end.
 inline constexpr double SkySubdivisionEnd = 1e-9;
+// A vertex of a piece of the sector division standing within this share of
+// its distance from the check point of a corner of the blocks divided is
+// that corner; any other the division cut from an edge at a ray. Far above
+// the division's round-off (its frame moves a corner by about 1e-15 of the
+// distance), far below the band within which a corner is joined to a ray
+// (4 SkyDisc), beyond which a cut stands at least that share from a corner.
+inline constexpr double SkySectorCorner = 1e-9;
 // An azimuth closer than this (degrees) to an angle line is on that line:
 // the edge subdivision walks no line point so close to an edge end, and an
 // entry so close to a sector line is marked as on it. Projected points

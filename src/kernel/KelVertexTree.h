@@ -64,7 +64,15 @@ public:
   template <class RuledOut, class Accept>
   int FirstVertex(int lo, int hi, const RuledOut& ruledOut, const Accept& accept) const
   {
-    return FirstVertexUnder(1, 0, m_leaves, lo, hi, ruledOut, accept);
+    return FirstUnder(m_vertexBox, 1, 0, m_leaves, lo, hi, ruledOut, accept);
+  }
+
+  // The first edge v in [lo, hi), ascending, that accept(v) takes, or -1.
+  // Subtrees whose edge box ruledOut(box) holds are skipped.
+  template <class RuledOut, class Accept>
+  int FirstEdge(int lo, int hi, const RuledOut& ruledOut, const Accept& accept) const
+  {
+    return FirstUnder(m_edgeBox, 1, 0, m_leaves, lo, hi, ruledOut, accept);
   }
 
   // Some edge v in [lo, hi), in no particular order, that hit(v) takes, or
@@ -109,20 +117,21 @@ private:
   // Enough for any outline an int can count.
   static constexpr int kMaxDepth = 32;
 
+  // Over the vertex boxes or the edge boxes.
   template <class RuledOut, class Accept>
-  int FirstVertexUnder(int node, int from, int to, int lo, int hi, const RuledOut& ruledOut,
-                       const Accept& accept) const
+  int FirstUnder(const std::vector<KelBox>& boxes, int node, int from, int to, int lo, int hi,
+                 const RuledOut& ruledOut, const Accept& accept) const
   {
     if (to <= lo || from >= hi)
       return -1;
-    const KelBox& box = m_vertexBox[static_cast<std::size_t>(node)];
+    const KelBox& box = boxes[static_cast<std::size_t>(node)];
     if (box.Empty() || ruledOut(box))
       return -1;
     if (node >= m_leaves)
       return accept(from) ? from : -1;
     const int mid = from + (to - from) / 2;
-    const int left = FirstVertexUnder(2 * node, from, mid, lo, hi, ruledOut, accept);
-    return left >= 0 ? left : FirstVertexUnder(2 * node + 1, mid, to, lo, hi, ruledOut, accept);
+    const int left = FirstUnder(boxes, 2 * node, from, mid, lo, hi, ruledOut, accept);
+    return left >= 0 ? left : FirstUnder(boxes, 2 * node + 1, mid, to, lo, hi, ruledOut, accept);
   }
 
   int m_leaves = 1;

@@ -74,9 +74,8 @@ void CPlenimetraFunc1::ReportEdit(const char16_t* action, GSErrCode err)
 
 bool CPlenimetraFunc1::RefusesNumbering(short dialId, const char16_t* action)
 {
-  if (!m_pParam->IsLoadIncomplete())
+  if (!RefusesWhileLoadIncomplete(action))
     return false;
-  GSWriteReport(GS::UniString(action) + u"ができません。" + m_pParam->IncompleteLoadText());
   RebuildQuietly(dialId);
   if (m_pListInfoParam != nullptr)
     m_pListInfoParam->SetList(false);

@@ -27,6 +27,9 @@ namespace {
 short ActStory() { return CGSUtil::GetActStory(); }
 
 const char16_t* const kNotAutoArea = u"計算要素の集計面積タイプが、自動作成区画に設定されていません";
+// An automatic area taken in or given back moves every figure cut from it,
+// read or not, and recolours those read on the plan.
+const char16_t* const kTargetAction = u"自動作成区画の対象の変更";
 
 bool TakesAutoAreas(CArea2ObjectFloor::MODE mode)
 {
@@ -226,6 +229,10 @@ void CPlenimetraFunc2::DoMsgChangeAutoAreaOperator(short dialId)
     m_pAutoAreaListInfoParam->SetList(false);
     return;
   }
+  if (RefusesWhileLoadIncomplete(kTargetAction)) {
+    m_pAutoAreaListInfoParam->SetList(false);
+    return;
+  }
   const bool take = CDGDlgCore::PopUpSelectedUserData(dialId, ITEM_AUTO_OPERATOR) != COperatorTable::OPERATOR_NONE;
   const auto listed = [&](const CAutoAreaParam* record) {
     return CArea2Object::SearchAutoAreaIndex(record, &floor->m_AutoAreaGuidArray) >= 0;
@@ -284,6 +291,8 @@ GSErrCode CPlenimetraFunc2::DoMsgClickAutoAreaTarget(short dialId)
 {
   const CSelectList rows = GetSelAutoAreaList(dialId);
   if (rows.size() != 1)
+    return NoError;
+  if (RefusesWhileLoadIncomplete(kTargetAction))
     return NoError;
   const CAutoAreaParam* record = AutoAreaRecord(dialId, static_cast<short>(rows.front()));
   PLN_ASSERT(record != nullptr);
@@ -347,6 +356,8 @@ short CPlenimetraFunc2::DoDragDropAutoAreaListToTree(short dialId, DG::DragDropE
       GSWriteReport(GS::UniString(kNotAutoArea));
       return 0;
     }
+    if (RefusesWhileLoadIncomplete(kTargetAction))
+      return 0;
     std::vector<const CAutoAreaParam*> added;
     CArea1ObjectPtrArray moving;
     for (int row : GetSelAutoAreaList(dialId))

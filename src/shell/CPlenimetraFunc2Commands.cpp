@@ -75,6 +75,9 @@ GSErrCode CPlenimetraFunc2::DoItemCopy(short dialId)
   const CAreaTree* source = GetSelectedTreeItem(dialId);
   if (source == nullptr || source->m_AreaCode < 1)
     return NoError;
+  // The copied elements would take the figures their originals list.
+  if (RefusesWhileLoadIncomplete(u"項目のコピー"))
+    return NoError;
   m_pParam->SetUndo2();
   CAreaTree copy = *source;
   const int sourceCode = source->m_AreaCode;
@@ -91,6 +94,9 @@ GSErrCode CPlenimetraFunc2::DoItemCopy(short dialId)
 GSErrCode CPlenimetraFunc2::DoItemDelete(short dialId)
 {
   const CSelectList selection = GetSelTree(dialId);
+  // The figures of the elements deleted would belong to none.
+  if (RefusesWhileLoadIncomplete(u"項目の削除"))
+    return NoError;
   char count[32];
   std::snprintf(count, sizeof count, " %ld ", static_cast<long>(selection.size()));
   if (!Confirm(GS::UniString(u"選択された") + GS::UniString(count, CC_Default) +
@@ -177,6 +183,9 @@ GSErrCode CPlenimetraFunc2::EditOne(short dialId, int treeItem)
       dialog.m_ManualEquation = stored->m_ManualEquation;
     }
     if (dialog.DoModal() != kOk)
+      return NoError;
+    // Another area type gives the element other figures.
+    if (dialog.m_Mode != mode && RefusesWhileLoadIncomplete(u"集計面積タイプの変更"))
       return NoError;
     m_pParam->SetUndo2();
     takeBack(dialog);

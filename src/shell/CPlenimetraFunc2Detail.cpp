@@ -195,6 +195,11 @@ void CPlenimetraFunc2::DoMsgChangeDetailOperator(short dialId)
     m_pDetailListInfoParam->SetList(false);
     return;
   }
+  // A figure entering or leaving the element is recoloured on the plan.
+  if (RefusesWhileLoadIncomplete(u"演算子の変更")) {
+    m_pDetailListInfoParam->SetList(false);
+    return;
+  }
   const GS::UniString notDone(u"演算子の変更を完了できませんでした。");
   const auto op = static_cast<COperatorTable::OPERATOR>(CDGDlgCore::PopUpSelectedUserData(dialId, ITEM_DETAIL_OPERATOR));
   // Only a figure that enters or leaves the element changes its colour; a
@@ -252,6 +257,8 @@ short CPlenimetraFunc2::DoDragDropDetailListToTree(short dialId, DG::DragDropEve
       GSWriteReport(GS::UniString(kNotFigures));
       return 0;
     }
+    if (RefusesWhileLoadIncomplete(u"求積図形の移動"))
+      return 0;
     for (const auto& figure : SelectedFigures(dialId))
       if (record->m_List.SearchIndex(figure.get()) < 0)
         entering.push_back(figure);

@@ -99,6 +99,10 @@ GSErrCode StoreKeptUnlinked(const CPlenimetraParam* param, const std::vector<CAu
 
 GSErrCode CPlenimetraFunc3::DoCreate(short dialId)
 {
+  // A cut replaces the figures of its source and renumbers its story, whose
+  // figures not read would be left as they are.
+  if (RefusesWhileLoadIncomplete(u"自動作成区画の作成"))
+    return NoError;
   CDlgAutoAreaCreate dialog(m_pParam);
   dialog.SetAutoCutType(m_pParam->m_AutoCutType);
   dialog.m_ItemType1 = static_cast<CItemType1Table::ITEMTYPE>(m_pParam->m_AutoItemType1);
@@ -317,6 +321,10 @@ GSErrCode CPlenimetraFunc3::RenumberStory(short story)
 
 GSErrCode CPlenimetraFunc3::DoDelete(short dialId)
 {
+  // The source's record covers every figure cut from it: emptied, it would
+  // leave the figures not read linked (and counted) or undeleted.
+  if (RefusesWhileLoadIncomplete(u"自動作成区画の解除"))
+    return NoError;
   CDlgAutoAreaRelease dialog;
   if (dialog.DoModal() != 1)
     return NoError;
@@ -486,6 +494,8 @@ GSErrCode CPlenimetraFunc3::DoCheck(short dialId)
 // saved in any case; the answer is the save's.
 GSErrCode CPlenimetraFunc3::DoUpdate(short dialId)
 {
+  if (RefusesWhileLoadIncomplete(u"自動作成区画の更新"))
+    return NoError;
   std::vector<API_Guid> sources;
   for (int row : GetSelList(dialId)) {
     const CAutoAreaParam* record = RowRecord(dialId, static_cast<short>(row));

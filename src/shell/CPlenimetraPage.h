@@ -101,5 +101,13 @@ protected:
   // what it means is the host's business.
   static constexpr Int32 kPageControlFlag = 4;
 
+  // While the last load left part of the calculation unread, a command that
+  // would change what the figures not read belong to, or a record that
+  // covers them, is refused in the load's own words ("action" names it):
+  // it could reach only the figures read, and the part stored at once (the
+  // sources' and figures' own records) would outlive the document, which is
+  // not saved until a load completes. True when refused.
+  bool RefusesWhileLoadIncomplete(const char16_t* action) const;
+
   CPlenimetraPalette& m_Palette;
 };

@@ -491,6 +491,15 @@ bool CPlenimetraPage::RefreshBeforeUserAction(short /*message*/, short /*item*/)
   return true;
 }
 
+bool CPlenimetraPage::RefusesWhileLoadIncomplete(const char16_t* action) const
+{
+  const CPlenimetraParam& param = m_Palette.m_Param;
+  if (!param.IsLoadIncomplete())
+    return false;
+  GSWriteReport(GS::UniString(action) + u"ができません。" + param.IncompleteLoadText());
+  return true;
+}
+
 // The palette's actions work on the whole document or on the pattern
 // shown: a pattern or rounding table chosen is chosen again in the
 // refilled pop-up and the action goes ahead on the re-read document,

@@ -13,6 +13,7 @@
 #include "KelList.h"
 #include "KelOutlineIndex.h"
 #include "KelTolerance.h"
+#include "KelVertexTree.h"
 #include "host_assert.h"
 
 namespace {
@@ -83,15 +84,30 @@ int NotALotEdge(const CKelHSite& stored, const CKelSiteWorkOutline& work)
     pts.emplace_back(pieces.Vertex(k).m_x - o.m_x, pieces.Vertex(k).m_y - o.m_y);
   if (!(std::fabs(SignedShoelaceArea(pts)) > KelTol::SiteSurveyRepeat * perimeter / 2))
     return 0;
+  // Every pair of pieces that are not neighbours, each piece asking the box
+  // tree for the later pieces whose boxes come within the hair of its own,
+  // as SegmentsMeet's own box test would leave no other.
+  std::vector<CKelCoord2D> at;
+  for (int k = 0; k < n; ++k)
+    at.push_back(pieces.Vertex(k));
+  const KelVertexTree tree(at);
+  constexpr double near = KelTol::SiteSurveyRepeat;
   int first = -1;
   for (int i = 0; i < n; ++i) {
-    for (int j = i + 2; j < n; ++j) {
-      if ((i == 0 && j == n - 1) ||
-          !SegmentsMeet(pieces.Vertex(i), pieces.Vertex(i + 1), pieces.Vertex(j), pieces.Vertex(j + 1), KelTol::SiteSurveyRepeat))
-        continue;
-      const int edge = std::min(work.KeptOfPiece(i), work.KeptOfPiece(j));
-      first = first < 0 ? edge : std::min(first, edge);
-    }
+    const CKelCoord2D &a = at[static_cast<std::size_t>(i)], &b = at[static_cast<std::size_t>((i + 1) % n)];
+    const KelBox own{std::min(a.m_x, b.m_x), std::min(a.m_y, b.m_y), std::max(a.m_x, b.m_x), std::max(a.m_y, b.m_y)};
+    const auto apart = [&own](const KelBox& box) {
+      return own.xmax + near < box.xmin || box.xmax + near < own.xmin || own.ymax + near < box.ymin ||
+             box.ymax + near < own.ymin;
+    };
+    const auto meets = [&](int j) {
+      if (SegmentsMeet(a, b, at[static_cast<std::size_t>(j)], at[static_cast<std::size_t>((j + 1) % n)], near)) {
+        const int edge = std::min(work.KeptOfPiece(i), work.KeptOfPiece(j));
+        first = first < 0 ? edge : std::min(first, edge);
+      }
+      return false;
+    };
+    (void)tree.FindEdge(i + 2, i == 0 ? n - 1 : n, apart, meets);
   }
   return first;
 }

@@ -57,6 +57,8 @@ public:
   explicit CKelHSite(const std::vector<CKelCoord2D>& pts);
   CKelHSite(const CKelHSite&) = default;
   CKelHSite& operator=(const CKelHSite&) = default;
+  CKelHSite(CKelHSite&&) = default;
+  CKelHSite& operator=(CKelHSite&&) = default;
   // Empties vertices, roads and crossings; values back to their defaults.
   int Init();
 

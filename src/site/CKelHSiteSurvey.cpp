@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <numeric>
 
 #include "CKelHSite.h"
@@ -639,17 +641,21 @@ CSiteCross CKelHSite::SetCrossRoad(CSiteRoad& roads)
     return BuildCrossTable(roads);
   SetMaxMin();
   const RoadTables tables = BuildSurveyedTables(work);
-  // The given table may lack roads (a stored one); it is matched by edge.
+  // The given table may lack roads (a stored one); it is matched by edge,
+  // each road to the first of the edge's roads in the table not yet taken.
   std::vector<int> to(tables.m_Road.size(), -1);
   ClearCrossLinks(roads);
+  std::map<int, std::deque<std::size_t>> ofEdge;
+  for (std::size_t j = 0; j < tables.m_Road.size(); ++j)
+    ofEdge[tables.m_Road[j].m_no].push_back(j);
   for (std::size_t k = 0; k < roads.size(); ++k) {
-    for (std::size_t j = 0; j < tables.m_Road.size(); ++j) {
-      if (tables.m_Road[j].m_no == roads[k].m_no && to[j] < 0) {
-        roads[k] = tables.m_Road[j];
-        to[j] = static_cast<int>(k);
-        break;
-      }
-    }
+    const auto it = ofEdge.find(roads[k].m_no);
+    if (it == ofEdge.end() || it->second.empty())
+      continue;
+    const std::size_t j = it->second.front();
+    it->second.pop_front();
+    roads[k] = tables.m_Road[j];
+    to[j] = static_cast<int>(k);
   }
   std::vector<std::int16_t> crossTo(tables.m_Cross.size(), -1);
   CSiteCross out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "CKelArchiveCore.h"
 #include "CKelHSite.h"
@@ -11,6 +12,7 @@
 #include "KelList.h"
 #include "KelOutlineClean.h"
 #include "KelTolerance.h"
+#include "KelVertexTree.h"
 
 namespace {
 
@@ -520,26 +522,83 @@ int CKelMSite::SiteMAutoSet(CKelHSite stored)
 
 // --- Self-crossings ----------------------------------------------------------------------
 
+namespace {
+
+// Where edge p -> q of an outline meets the segment from a to b (frame f):
+// its position along the segment; none for an edge that starts at b or ends
+// at a, or is the segment itself.
+std::optional<double> MeetsSegment(const Frame& f, const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p,
+                                   const CKelCoord2D& q)
+{
+  if (p == b || q == a || (p == a && q == b))
+    return std::nullopt;
+  const double sp = f.Along(p);
+  const double sq = f.Along(q);
+  const double vp = f.Across(p);
+  const double vq = f.Across(q);
+  if (vp == vq || std::min(vp, vq) > 0 || std::max(vp, vq) < 0)
+    return std::nullopt;
+  const double s = sp + (0 - vp) * (sq - sp) / (vq - vp);
+  if (s < 0 || s > f.len)
+    return std::nullopt;
+  return s;
+}
+
+// No edge inside the box can meet the segment of frame f: the box lies
+// wholly to one side of its line, before its start or past its end, by more
+// than the round-off of the frame's measures (of the box's size about the
+// segment's start), so a measure of an edge inside it cannot land in the
+// band MeetsSegment takes. A box without finite bounds is never clear.
+bool ClearOfSegment(const Frame& f, const KelBox& box)
+{
+  const KelBoxCorners k(box, f.a);
+  const double need = 64 * std::numeric_limits<double>::epsilon() * (k.reach + f.len);
+  if (!(need < std::numeric_limits<double>::infinity()))
+    return false;
+  const auto across = [&f](double dx, double dy) { return f.c * dy - f.s * dx; };
+  const auto along = [&f](double dx, double dy) { return dx * f.c + dy * f.s; };
+  return k.All([&](double dx, double dy) { return across(dx, dy) > need; }) ||
+         k.All([&](double dx, double dy) { return across(dx, dy) < -need; }) ||
+         k.All([&](double dx, double dy) { return along(dx, dy) < -need; }) ||
+         k.All([&](double dx, double dy) { return along(dx, dy) > f.len + need; });
+}
+
+// The first edge of poly (tree: its box tree) that meets the segment from a
+// to b, as the edge-by-edge CheckCrossLine finds it.
+bool FirstMeeting(const CKelAreaCoord2D& poly, const KelVertexTree& tree, const CKelCoord2D& a, const CKelCoord2D& b,
+                  int* from, int* to, CKelCoord2D* x)
+{
+  const Frame f = FrameOf(a, b);
+  const std::size_t n = poly.m_pt.size();
+  double at = 0;
+  const auto meets = [&](int k) {
+    const auto s = MeetsSegment(f, a, b, poly.m_pt[static_cast<std::size_t>(k)],
+                                poly.m_pt[(static_cast<std::size_t>(k) + 1) % n]);
+    at = s.value_or(0);
+    return s.has_value();
+  };
+  const int k = tree.FirstEdge(0, static_cast<int>(n), [&f](const KelBox& box) { return ClearOfSegment(f, box); },
+                               meets);
+  if (k < 0)
+    return false;
+  *x = CKelCoord2D(a.m_x + at * f.c, a.m_y + at * f.s);
+  *from = k;
+  *to = static_cast<int>((static_cast<std::size_t>(k) + 1) % n);
+  return true;
+}
+
+}  // namespace
+
 bool CKelMSite::CheckCrossLine(const CKelAreaCoord2D& poly, const CKelCoord2D& a, const CKelCoord2D& b, int* from,
                                int* to, CKelCoord2D* x)
 {
   const Frame f = FrameOf(a, b);
   const std::size_t n = poly.m_pt.size();
   for (std::size_t k = 0; k < n; ++k) {
-    const CKelCoord2D& p = poly.m_pt[k];
-    const CKelCoord2D& q = poly.m_pt[(k + 1) % n];
-    if (p == b || q == a || (p == a && q == b))
+    const auto s = MeetsSegment(f, a, b, poly.m_pt[k], poly.m_pt[(k + 1) % n]);
+    if (!s)
       continue;
-    const double sp = f.Along(p);
-    const double sq = f.Along(q);
-    const double vp = f.Across(p);
-    const double vq = f.Across(q);
-    if (vp == vq || std::min(vp, vq) > 0 || std::max(vp, vq) < 0)
-      continue;
-    const double s = sp + (0 - vp) * (sq - sp) / (vq - vp);
-    if (s < 0 || s > f.len)
-      continue;
-    *x = CKelCoord2D(a.m_x + s * f.c, a.m_y + s * f.s);
+    *x = CKelCoord2D(a.m_x + *s * f.c, a.m_y + *s * f.s);
     *from = static_cast<int>(k);
     *to = static_cast<int>((k + 1) % n);
     return true;
@@ -547,6 +606,9 @@ bool CKelMSite::CheckCrossLine(const CKelAreaCoord2D& poly, const CKelCoord2D& a
   return false;
 }
 
+// Each edge asks a box tree over the outline for the first edge meeting it,
+// so an outline that crosses itself nowhere is read in n log n; the tree is
+// made again after a crossing is put in.
 bool CKelMSite::CheckCrossLine(CKelAreaCoord2D& poly)
 {
   // Every pair of edges meets at most once, so more crossings than pairs
@@ -554,13 +616,15 @@ bool CKelMSite::CheckCrossLine(CKelAreaCoord2D& poly)
   const std::size_t n0 = poly.m_pt.size();
   std::size_t budget = n0 * n0;
   bool inserted = false;
-  auto insertAfter = [&poly](int at, const CKelCoord2D& x) {
+  std::optional<KelVertexTree> tree;
+  auto insertAfter = [&poly, &tree](int at, const CKelCoord2D& x) {
     const std::size_t n = poly.m_pt.size();
     const CKelCoord2D& p = poly.m_pt[static_cast<std::size_t>(at)];
     const CKelCoord2D& q = poly.m_pt[(static_cast<std::size_t>(at) + 1) % n];
     if (x == p || x == q)
       return false;
     poly.m_pt.insert(poly.m_pt.begin() + at + 1, x);
+    tree.reset();
     return true;
   };
   for (int i = 0; i < static_cast<int>(poly.m_pt.size()) && budget > 0; ++i) {
@@ -570,7 +634,9 @@ bool CKelMSite::CheckCrossLine(CKelAreaCoord2D& poly)
     int j = 0;
     int k = 0;
     CKelCoord2D x;
-    if (!CheckCrossLine(poly, a, b, &j, &k, &x))
+    if (!tree)
+      tree.emplace(poly.m_pt);
+    if (!FirstMeeting(poly, *tree, a, b, &j, &k, &x))
       continue;
     --budget;
     if (j < i) {

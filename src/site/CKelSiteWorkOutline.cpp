@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "KelGeometry.h"
 #include "KelOutlineClean.h"
@@ -364,8 +366,11 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   }
   for (const Piece& r : runs)
     m_RunPieces.push_back(r.m_Edges);
-  m_Pieces = MakeSite(stored, pieces);
-  m_Runs = MakeSite(stored, runs);
+  // The site's own data without its outline, copied once for both.
+  CKelHSite header = stored;
+  header.m_pt.clear();
+  m_Pieces = MakeSite(header, pieces);
+  m_Runs = MakeSite(header, runs);
   ReadSides();
   PinCorners();
   SpanRuns();
@@ -1294,20 +1299,25 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::JoinRuns(const std:
   }
   if (start == n)
     return OneRunEach(pieces);
+  // Room for every piece at once: a densely listed outline's records take
+  // megabytes, and each regrowth would copy them all.
   std::vector<Piece> out;
   std::vector<Piece> stretch;
+  out.reserve(n);
+  stretch.reserve(n);
+  const auto take = [&out](std::vector<Piece> runs) {
+    out.insert(out.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+  };
   for (std::size_t s = 0; s < n; ++s) {
     const std::size_t k = (start + s) % n;
-    const Piece one{pieces[k].m_Rec, {static_cast<int>(k)}, pieces[k].m_Kept, pieces[k].m_OnArc};
+    Piece one{pieces[k].m_Rec, {static_cast<int>(k)}, pieces[k].m_Kept, pieces[k].m_OnArc};
     if (!stretch.empty() && !joins(k)) {
-      const std::vector<Piece> runs = SplitByChord(stretch, one.m_Rec);
-      out.insert(out.end(), runs.begin(), runs.end());
+      take(SplitByChord(stretch, one.m_Rec));
       stretch.clear();
     }
-    stretch.push_back(one);
+    stretch.push_back(std::move(one));
   }
-  const std::vector<Piece> runs = SplitByChord(stretch, rec(start));
-  out.insert(out.end(), runs.begin(), runs.end());
+  take(SplitByChord(stretch, rec(start)));
   return out;
 }
 
@@ -1355,6 +1365,7 @@ CKelHSite CKelSiteWorkOutline::MakeSite(const CKelHSite& site, const std::vector
 {
   CKelHSite out = site;
   out.m_pt.clear();
+  out.m_pt.reserve(pieces.size());
   for (const Piece& p : pieces)
     out.m_pt.push_back(p.m_Rec);
   out.SetMaxMin();

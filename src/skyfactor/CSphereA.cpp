@@ -63,6 +63,18 @@ CKelCoord2D CSphereA::ToLocal(const CKelCoord2D& world) const
   return CKelCoord2D(dx * m_ToLocal.m[0][0] + dy * m_ToLocal.m[1][0], dx * m_ToLocal.m[0][1] + dy * m_ToLocal.m[1][1]);
 }
 
+bool CSphereA::HoldsPoint(const std::vector<CKelCoord2D>& byX, const CKelCoord2D& p)
+{
+  const double reach = KelTol::SkySectorCorner * std::hypot(p.m_x, p.m_y);
+  const auto from = std::lower_bound(byX.begin(), byX.end(), p.m_x - reach,
+                                     [](const CKelCoord2D& q, double x) { return q.m_x < x; });
+  for (auto q = from; q != byX.end() && q->m_x <= p.m_x + reach; ++q) {
+    if (std::fabs(q->m_y - p.m_y) <= reach)
+      return true;
+  }
+  return false;
+}
+
 CKelBlockCubeArray CSphereA::ToLocal(const CKelBlockCubeArray& world) const
 {
   CKelBlockCubeArray local = world;

@@ -62,6 +62,10 @@ public:
   // corners hidden just behind them (the sector method:
   // RegistSphereRatioCommon, CSphereBlkDataArrayNew::InsertChordPoints).
   bool m_bChordUnion = false;
+  // The points at which the sector division cut the blocks being projected
+  // from their edges at a ray (local plan, sorted by x): CalcSide marks a
+  // face's end at one as a sector cut. Empty without a division.
+  std::vector<CKelCoord2D> m_SectorCuts;
   bool m_bMirror = false;
   bool m_bChkPnt = false;  // a check point has been set
   CKelCoord3D m_ChkPnt;    // world coordinates
@@ -83,6 +87,11 @@ public:
   // The blocks in the local frame (plan only; heights stay world), their
   // extents and planes fitted anew.
   CKelBlockCubeArray ToLocal(const CKelBlockCubeArray& world) const;
+
+  // Whether byX (sorted by x, local plan) holds a point within
+  // KelTol::SkySectorCorner of p's distance from the check point of p, in
+  // x and in y.
+  static bool HoldsPoint(const std::vector<CKelCoord2D>& byX, const CKelCoord2D& p);
 
   // --- Points
   // Azimuth and elevation of p's local point. For X < 0 the azimuth may be
@@ -125,7 +134,8 @@ public:
   // +y side, -1 on the -y side (the branch of the azimuth). Nothing is
   // projected while no check point is set or the angle step is below 1.
   // An edge passing horizontally through the check point is seen edge-on
-  // and projects nothing.
+  // and projects nothing. CalcSide marks the points its walk cut at sector
+  // lines, and its ends at m_SectorCuts, as sector cuts.
   //
   // The points of edge c1-c2 at azimuths a1, the multiples of step between,
   // and a2 (degrees).

@@ -180,6 +180,29 @@ CKelCoord3DEx OnSegment(const CSphereA& sphere, int side, const CKelCoord2D& p1,
   return q;
 }
 
+// A point of an edge's walk and whether it was cut from the edge at a
+// sector line.
+struct WalkPoint {
+  CKelCoord3DEx m_Coord;
+  bool m_Cut = false;
+};
+
+CKelCoord3DEx& CoordOfWalk(WalkPoint& w)
+{
+  return w.m_Coord;
+}
+
+// The walk's points: those between its ends stand on sector lines; an end
+// is a cut where the sector division made it.
+std::vector<WalkPoint> WalkPoints(const std::vector<CKelCoord3DEx>& walk, bool cut1, bool cut2)
+{
+  std::vector<WalkPoint> out;
+  out.reserve(walk.size());
+  for (std::size_t k = 0; k < walk.size(); ++k)
+    out.push_back({walk[k], k == 0 ? cut1 : (k + 1 == walk.size() ? cut2 : true)});
+  return out;
+}
+
 // An edge of a face in the local frame with its ends projected at their
 // upper heights and their azimuths in degrees.
 struct Edge {
@@ -303,13 +326,16 @@ int CSphereA::CalcSide(const CKelBlockCoord& p1, const CKelBlockCoord& p2, int s
   Edge e;
   if (!MeasureEdge(*this, p1, p2, side, e))
     return 0;
-  std::vector<CKelCoord3DEx> pts = InsertAnglePoint(side, e.c1, e.c2, e.a1, e.a2, m_AngleStep);
-  for (CKelCoord3DEx& p : pts)
-    Interpolate(p, e.q1, e.len, p1, p2);
-  InsertZeroCrossings(pts, Itself, false);
-  InsertZeroCrossings(pts, Itself, true);
-  std::vector<bool> sag = InsertSagPoints(pts, Itself, [side](double x, double y) { return BearingOf(side, x, y); });
-  for (CKelCoord3DEx& p : pts) {
+  std::vector<WalkPoint> pts = WalkPoints(InsertAnglePoint(side, e.c1, e.c2, e.a1, e.a2, m_AngleStep),
+                                          HoldsPoint(m_SectorCuts, e.q1), HoldsPoint(m_SectorCuts, e.q2));
+  for (WalkPoint& w : pts)
+    Interpolate(w.m_Coord, e.q1, e.len, p1, p2);
+  InsertZeroCrossings(pts, CoordOfWalk, false);
+  InsertZeroCrossings(pts, CoordOfWalk, true);
+  std::vector<bool> sag =
+      InsertSagPoints(pts, CoordOfWalk, [side](double x, double y) { return BearingOf(side, x, y); });
+  for (WalkPoint& w : pts) {
+    CKelCoord3DEx& p = w.m_Coord;
     Expand(p, which);
     if (p.m_z < kHeight)
       p.m_z = 0;
@@ -317,17 +343,20 @@ int CSphereA::CalcSide(const CKelBlockCoord& p1, const CKelBlockCoord& p2, int s
       p.m_zL = 0;
   }
   if (which == 0 && std::fabs(e.c1.m_AD - e.c2.m_AD) > KelTol::SkyDisc &&
-      std::any_of(pts.begin(), pts.end(), [](const CKelCoord3DEx& p) { return p.m_z <= p.m_zL - kHeight; }))
+      std::any_of(pts.begin(), pts.end(),
+                  [](const WalkPoint& w) { return w.m_Coord.m_z <= w.m_Coord.m_zL - kHeight; }))
     return -1;
   // Each point's lower and upper images, its bearing worked out once for
   // both.
   std::vector<CSphereCoordD2D> lower, upper;
   lower.reserve(pts.size());
   upper.reserve(pts.size());
-  for (const CKelCoord3DEx& p : pts) {
+  for (const WalkPoint& w : pts) {
+    const CKelCoord3DEx& p = w.m_Coord;
     const Bearing bearing = BearingOf(side, p.m_x, p.m_y);
     lower.push_back(Project(bearing, p.m_x, p.m_y, p.m_zL));
     upper.push_back(Project(bearing, p.m_x, p.m_y, p.m_z));
+    lower.back().m_bSectorCut = upper.back().m_bSectorCut = w.m_Cut;
   }
   const auto lowerSame = [&lower](std::size_t i, std::size_t j) {
     const CSphereCoordD2D &a = lower[i], &b = lower[j];

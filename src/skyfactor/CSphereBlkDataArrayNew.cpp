@@ -259,15 +259,6 @@ std::optional<ChartTurn> SlidingTurn(const CKelCoord3D& v, const CKelCoord3D& di
   return ChartTurn{{0, 0}, {k * ax - ex, k * ay - ey}};
 }
 
-// The least distance across the ground from the check point to the edge
-// between source points a and b.
-double GroundReach(const CKelCoord3D& a, const CKelCoord3D& b)
-{
-  const double ex = b.m_x - a.m_x, ey = b.m_y - a.m_y, len2 = ex * ex + ey * ey;
-  const double t = len2 > 0 ? std::clamp(-(a.m_x * ex + a.m_y * ey) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(a.m_x + t * ex, a.m_y + t * ey);
-}
-
 // The lists the chord points of a union are found with. They are kept from
 // union to union on each thread (which works on one union at a time): a
 // union's lists are short, and taking their memory afresh each time cost
@@ -480,9 +471,10 @@ std::optional<ChartTurn> ChordPoints::TurnOf(int at, const CKelCoord3D& dir) con
   const CKelCoord3D& v = p.m_Coord3D;
   if (!(v.m_x * v.m_x + v.m_y * v.m_y > 0))
     return std::nullopt;
-  // A point on a whole degree is an edge's cut at a sector line (of any
-  // step); any other stands where its source point does.
-  if (std::fabs(std::remainder(p.m_AD * KelAngle::DegreesPerRadian, 1.0)) <= KelTol::SkySubdivisionEnd)
+  // A point cut from its edge at a sector line slides along the edge at the
+  // line's azimuth; any other, a corner standing on the line too, stands
+  // where its source point does.
+  if (p.m_bSectorCut)
     return SlidingTurn(v, dir);
   const double sign =
       std::fabs(std::remainder(p.m_AD - std::atan2(v.m_y, v.m_x), KelAngle::TwoPi)) <= KelTol::SkyDisc ? 1 : -1;
@@ -563,7 +555,9 @@ double ChordPoints::OffTurn(std::size_t i, int k, const Corner& c) const
     if (m_Store.m_PolyCoord[static_cast<std::size_t>(a)].m_Tag != 0 ||
         m_Store.m_PolyCoord[static_cast<std::size_t>(b)].m_Tag != 0)
       return std::numeric_limits<double>::infinity();
-    return 1 / GroundReach(va, vb) + 1 / GroundReach(v, v);
+    // The ground distances from the check point, the origin of the frame.
+    const CKelCoord2D here(0, 0);
+    return 1 / SegmentDistance(va, vb, here) + 1 / SegmentDistance(v, v, here);
   }
   const auto turn = [&](const ChartTurn& tc) {
     double g[2];

@@ -90,21 +90,26 @@ public:
   CSpherePolyArea NewPolyArea();
   // Every polygon's edge that leaves the horizon and spans azimuths takes,
   // for each corner of another polygon strictly within its span that lies
-  // on the polygon's side of the edge's chart line, and nearer to it than
-  // half the band between the line and the chord (at the edge's middle),
-  // two points on the chart line: both at the corner's azimuth while the
-  // corner touches the line, parting towards the edge's ends as it draws
-  // away. They change nothing the union finds; they are corners of the
+  // on the polygon's side of the edge's chart line within the corner's
+  // band, one point on the chart line: at the corner's azimuth while the
+  // corner touches the line, walked towards the end of the edge where the
+  // corner's notch narrows as the corner draws away, so that the notch's
+  // share runs down evenly to nothing at the band's end. The band is at
+  // most half the band between the line and the chord (at the edge's
+  // middle), and narrower where the corner turns slowly against the line
+  // (the notch opens no faster than KelTol::SkyCornerFadeRate); a corner
+  // whose point an earlier union put on the edge's line takes none again.
+  // The points change nothing the union finds; they are corners of the
   // area. The union still tells corners inside or out by the chart's
-  // lines, as the outline method does, and the area is drawn by chords:
-  // a corner passing the line took the boundary from the edge's chord onto
-  // itself at a hair's move, and the two points, kept on the boundary while
-  // the corner is hidden behind the edge, draw the edge through the
-  // corner's place as the boundary over the corner does. Chord points put
-  // where the disc draws the edge instead made every crossing of the edge
-  // near them lie on the chord and lost sky wherever one became a corner.
-  // An edge whose chart line keeps within KelTol::SkyChordSag of its chord
-  // (the edges of a one-degree step) takes none.
+  // lines, as the outline method does, and the area is drawn by chords: a
+  // corner passing the line took the boundary from the edge's chord onto
+  // itself at a hair's move, and the point, kept on the boundary while the
+  // corner is hidden behind the edge, draws the edge through the corner's
+  // place as the boundary over the corner does. Chord points put where the
+  // disc draws the edge instead made every crossing of the edge near them
+  // lie on the chord and lost sky wherever one became a corner. An edge
+  // whose chart line keeps within KelTol::SkyChordSag of its chord (the
+  // edges of a one-degree step) takes none.
   void InsertChordPoints();
 
   // --- The union

@@ -41,6 +41,12 @@ public:
   std::int32_t m_Tag = 0;
   CKelCoord3D m_Coord3D;  // the source point in the check point's frame
   std::uint8_t m_PntKind = kEnd;
+  // Cut from its edge at a sector line, by the sector division or by the
+  // edge's walk (CSphereA::CalcSide): as the check point moves it slides
+  // along the edge at the line's azimuth, where any other point stands
+  // where its source point does. The union's chord points read it; it is
+  // neither stored nor compared.
+  bool m_bSectorCut = false;
 
   CSphereCoordD2D() = default;
   CSphereCoordD2D(double x, double y, double azimuth, double elevation, int tag);
@@ -49,7 +55,7 @@ public:
   virtual ~CSphereCoordD2D() = default;
 
   // Disc positions by CKelCoord2D ==, angles and tag exactly, source points
-  // by CKelCoord3D ==, kinds exactly.
+  // by CKelCoord3D ==, kinds exactly (m_bSectorCut takes no part).
   bool operator==(const CSphereCoordD2D& other) const;
   bool operator!=(const CSphereCoordD2D& other) const { return !(*this == other); }
 

@@ -229,8 +229,18 @@ bool CSphereRatioBlock::ExpandsAfterUnion() const
 
 // --- Groups ---------------------------------------------------------------------------------
 
+namespace {
+
+bool BeforeInX(const CKelCoord2D& a, const CKelCoord2D& b)
+{
+  return a.m_x < b.m_x || (a.m_x == b.m_x && a.m_y < b.m_y);
+}
+
+}  // namespace
+
 std::vector<CKelBlockCubeArray> CSphereRatioBlock::DivideBlock(const CKelBlockCubeArray& blocks,
-                                                              const CKelCoord3D* chkpnt, double Angle, int step)
+                                                              const CKelCoord3D* chkpnt, double Angle, int step,
+                                                              std::vector<CKelCoord2D>* corners)
 {
   const CKelCoord2D p1(chkpnt->m_x, chkpnt->m_y);
   // A block without its planes is not divided: fit them on a copy.
@@ -242,6 +252,12 @@ std::vector<CKelBlockCubeArray> CSphereRatioBlock::DivideBlock(const CKelBlockCu
       block.GetPlaneEquation(true);
   }
   JoinCornersToLines(work, p1, Angle, step);
+  if (corners != nullptr) {
+    corners->clear();
+    for (const CKelBlockCube& block : work)
+      corners->insert(corners->end(), block.m_Coord.begin(), block.m_Coord.end());
+    std::sort(corners->begin(), corners->end(), BeforeInX);
+  }
   const double scale = DivisionScale(work, p1);
   if (scale > 1)
     ScaleAbout(work, p1, scale);
@@ -274,6 +290,20 @@ std::vector<CKelBlockCubeArray> CSphereRatioBlock::DivideBlock(const CKelBlockCu
   sweep(std::move(right), true);
   sweep(std::move(left), false);
   return shrunk(std::move(groups));
+}
+
+std::vector<CKelCoord2D> CSphereRatioBlock::SectorCuts(const CKelBlockCubeArray& group,
+                                                      const std::vector<CKelCoord2D>& corners)
+{
+  std::vector<CKelCoord2D> cuts;
+  for (const CKelBlockCube& piece : group) {
+    for (const CKelBlockCoord& v : piece.m_Coord) {
+      if (!CSphereA::HoldsPoint(corners, v))
+        cuts.emplace_back(v.m_x, v.m_y);
+    }
+  }
+  std::sort(cuts.begin(), cuts.end(), BeforeInX);
+  return cuts;
 }
 
 // --- Calculation --------------------------------------------------------------------------------
@@ -354,7 +384,8 @@ int CSphereRatioBlock::CalcSectors(CKelProgressCore* progress, int nRound, doubl
   // outline method keeps its jumps: its half-plane unions would take the
   // points of every block at the cost of a fifth of its time.)
   sphere.m_bChordUnion = true;
-  const std::vector<CKelBlockCubeArray> groups = DivideBlock(blocks, &chkpnt, Angle, m_AngleStep);
+  std::vector<CKelCoord2D> corners;
+  const std::vector<CKelBlockCubeArray> groups = DivideBlock(blocks, &chkpnt, Angle, m_AngleStep, &corners);
   if (progress != nullptr)
     progress->SetRange(static_cast<int>(groups.size()), "");
   for (const CKelBlockCubeArray& group : groups) {
@@ -365,6 +396,7 @@ int CSphereRatioBlock::CalcSectors(CKelProgressCore* progress, int nRound, doubl
     part.m_bExpandInProjection = m_bExpandInProjection;
     int r = 0;
     if (!group.empty()) {
+      sphere.m_SectorCuts = SectorCuts(group, corners);
       CSphereBlkDataArrayNew united;
       r = sphere.RegistSphereRatio2(part.m_ExpandKind, m_bExpandInProjection, &chkpnt, group, united);
       if (r == 0 && part.m_ExpandKind >= 2)

@@ -66,9 +66,16 @@ public:
                                     const std::vector<int>* unused = nullptr);
   // The angular groups around the check point from the direction Angle:
   // the sectors of the right half, then those of the left half; the right
-  // and the left half alone for a step below 1 or from 180 on.
+  // and the left half alone for a step below 1 or from 180 on. corners,
+  // when given, receives the blocks' corners as the division took them
+  // (joined to the lines), sorted by x.
   static std::vector<CKelBlockCubeArray> DivideBlock(const CKelBlockCubeArray& blocks, const CKelCoord3D* chkpnt,
-                                                     double Angle, int step);
+                                                     double Angle, int step,
+                                                     std::vector<CKelCoord2D>* corners = nullptr);
+  // The points at which the division cut a group's pieces from the blocks'
+  // edges: the vertices that stand at none of DivideBlock's corners (local
+  // plan, the check point at the origin), sorted by x.
+  static std::vector<CKelCoord2D> SectorCuts(const CKelBlockCubeArray& group, const std::vector<CKelCoord2D>& corners);
   // The corners standing nearer a dividing line than the union can tell
   // apart, moved onto it (DivideBlock's first step).
   static void JoinCornersToLines(CKelBlockCubeArray& blocks, const CKelCoord2D& p1, double angle, int step);

@@ -335,6 +335,13 @@ private:
   bool ValidEdge(const CKelHSite* site, int edge) const;
   void ClearResults(CSphereRatioParamArray& points);
   [[nodiscard]] bool BaseLine(CSyasenCheck* check, CKelHSite* site, CSyasenCheckBlock* blk, CRoadLineParam& line);
+  std::vector<CKelBlockCubeList> EndCuts(CSyasenCheck* check, const CSyasenCheckSiteRuns& runs,
+                                         const CKelBlockCubeArray& blocks, const RadialPoint* cpnt,
+                                         bool dropped) const;
+  CKelBlockCubeArray BaseCuts(const CSyasenCheckSiteRuns& runs, std::vector<CKelBlockCubeList> ends, bool plan,
+                              const CRoadLineParam* line, const RadialPoint* cpnt) const;
+  int BegCutEdge(const CSyasenCheckSiteRuns& runs, const RadialPoint* cpnt) const;
+  int EndCutEdge(const CSyasenCheckSiteRuns& runs, const RadialPoint* cpnt) const;
   void CutBegin(CSyasenCheck* check, const CSyasenCheckSiteRuns& runs, CKelBlockCubeList& blocks,
                 const RadialPoint* cpnt) const;
   void CutEnd(CSyasenCheck* check, const CSyasenCheckSiteRuns& runs, CKelBlockCubeList& blocks,

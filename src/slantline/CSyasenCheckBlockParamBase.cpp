@@ -9,6 +9,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "CKelHSite.h"
 #include "CSyasenCheckSiteRuns.h"
@@ -65,8 +68,10 @@ void CSyasenCheckBlockParam::CutBlock(CKelBlockCubeList& blocks, const CKelCoord
   while (i < blocks.size()) {
     CKelBlockCubeList pieces;
     if (blocks[i].Divide(nullptr, p, q, pieces, del)) {
+      // The pieces move in: a copy of a surveyed outline's vertices is megabytes.
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
-      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(i), pieces.begin(), pieces.end());
+      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(pieces.begin()),
+                    std::make_move_iterator(pieces.end()));
       i += pieces.size();
     } else if (blocks[i].WhitchSide(p, q) == del) {
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
@@ -281,17 +286,32 @@ bool CSyasenCheckBlockParam::SearchSiteNo(const CSyasenCheckSiteRuns& runs, cons
   return true;
 }
 
+// The edge whose half cut bounds the begin: the one the check point's own
+// stretch starts at, where it has one, else the checked edge.
+int CSyasenCheckBlockParam::BegCutEdge(const CSyasenCheckSiteRuns& runs, const RadialPoint* cpnt) const
+{
+  int edge = m_SiteNo;
+  if (m_CalcKind.m_BegCutKind == kCutHalf && m_CalcKind.m_CalcType != 0 && cpnt != nullptr && cpnt->m_bPosSet)
+    (void)SearchSiteNo(runs, cpnt->m_Pos1, &edge);  // none found: the checked edge
+  return edge;
+}
+
+// The edge whose half cut bounds the end: the one before the edge the check
+// point's stretch ends at, where it has one, else the checked edge.
+int CSyasenCheckBlockParam::EndCutEdge(const CSyasenCheckSiteRuns& runs, const RadialPoint* cpnt) const
+{
+  int found = 0;
+  if (m_CalcKind.m_EndCutKind == kCutHalf && m_CalcKind.m_CalcType != 0 && cpnt != nullptr && cpnt->m_bPosSet &&
+      SearchSiteNo(runs, cpnt->m_Pos2, &found))
+    return found > 0 ? found - 1 : runs.Stored()->GetSize() - 1;
+  return m_SiteNo;
+}
+
 void CSyasenCheckBlockParam::CutBegin(CSyasenCheck*, const CSyasenCheckSiteRuns& runs, CKelBlockCubeList& blocks,
                                       const RadialPoint* cpnt) const
 {
   switch (m_CalcKind.m_BegCutKind) {
-    case kCutHalf: {
-      int edge = m_SiteNo;
-      if (m_CalcKind.m_CalcType != 0 && cpnt != nullptr && cpnt->m_bPosSet)
-        (void)SearchSiteNo(runs, cpnt->m_Pos1, &edge);  // none found: the checked edge
-      DoBegHalfCut(runs, blocks, edge);
-      break;
-    }
+    case kCutHalf: DoBegHalfCut(runs, blocks, BegCutEdge(runs, cpnt)); break;
     case kCutVert: DoBegVertCut(runs, blocks, m_SiteNo); break;
     case kCutHorz: DoHorzCut(runs, blocks, m_SiteNo); break;
     default: break;
@@ -301,19 +321,10 @@ void CSyasenCheckBlockParam::CutBegin(CSyasenCheck*, const CSyasenCheckSiteRuns&
 void CSyasenCheckBlockParam::CutEnd(CSyasenCheck*, const CSyasenCheckSiteRuns& runs, CKelBlockCubeList& blocks,
                                     const RadialPoint* cpnt) const
 {
-  const CKelHSite* site = runs.Stored();
   switch (m_CalcKind.m_EndCutKind) {
     case kCutHorz: DoHorzCut(runs, blocks, m_SiteNo); break;
     case kCutVert: DoEndVertCut(runs, blocks, m_SiteNo); break;
-    case kCutHalf: {
-      int edge = m_SiteNo;
-      int found = 0;
-      if (m_CalcKind.m_CalcType != 0 && cpnt != nullptr && cpnt->m_bPosSet &&
-          SearchSiteNo(runs, cpnt->m_Pos2, &found))
-        edge = found > 0 ? found - 1 : site->GetSize() - 1;
-      DoEndHalfCut(runs, blocks, edge);
-      break;
-    }
+    case kCutHalf: DoEndHalfCut(runs, blocks, EndCutEdge(runs, cpnt)); break;
     default: break;
   }
 }
@@ -380,9 +391,18 @@ CKelBlockCubeArray CSyasenCheckBlockParam::CreateBaseBlockSub(CSyasenCheck* chec
                                                               bool plan, const RadialPoint* cpnt,
                                                               const CSyasenCheckSiteRuns& runs, bool dropped)
 {
-  CKelBlockCubeArray result;
   CRoadLineParam line;
   const bool hasLine = BaseLine(check, site, blk, line);
+  return BaseCuts(runs, EndCuts(check, runs, blocks, cpnt, dropped), plan, hasLine ? &line : nullptr, cpnt);
+}
+
+// Each block (none of an empty outline) cut at both ends of the check, as
+// a list of its pieces.
+std::vector<CKelBlockCubeList> CSyasenCheckBlockParam::EndCuts(CSyasenCheck* check, const CSyasenCheckSiteRuns& runs,
+                                                               const CKelBlockCubeArray& blocks,
+                                                               const RadialPoint* cpnt, bool dropped) const
+{
+  std::vector<CKelBlockCubeList> out;
   for (const CKelBlockCube& block : blocks) {
     if (block.m_Coord.empty())
       continue;
@@ -396,8 +416,21 @@ CKelBlockCubeArray CSyasenCheckBlockParam::CreateBaseBlockSub(CSyasenCheck* chec
       DropRadialSurveyPoints(list.front());
     CutBegin(check, runs, list, cpnt);
     CutEnd(check, runs, list, cpnt);
-    CutBegBase(runs, list, hasLine ? &line : nullptr, cpnt);
-    CutEndBase(runs, list, hasLine ? &line : nullptr, cpnt);
+    out.push_back(std::move(list));
+  }
+  return out;
+}
+
+// The blocks cut at both ends (EndCuts) cut at the base lines too, as base
+// or plan blocks.
+CKelBlockCubeArray CSyasenCheckBlockParam::BaseCuts(const CSyasenCheckSiteRuns& runs,
+                                                    std::vector<CKelBlockCubeList> ends, bool plan,
+                                                    const CRoadLineParam* line, const RadialPoint* cpnt) const
+{
+  CKelBlockCubeArray result;
+  for (CKelBlockCubeList& list : ends) {
+    CutBegBase(runs, list, line, cpnt);
+    CutEndBase(runs, list, line, cpnt);
     for (CKelBlockCube& b : list) {
       if (plan)
         b.SetPlanBlock();
@@ -405,7 +438,7 @@ CKelBlockCubeArray CSyasenCheckBlockParam::CreateBaseBlockSub(CSyasenCheck* chec
         b.SetBaseBlock();
       b.GetPlaneEquation(false);
       b.GetPlaneEquation(true);
-      result.AddBlock(b);
+      result.AddBlock(std::move(b));
     }
   }
   return result;
@@ -599,8 +632,18 @@ void CSyasenCheckBlockParam::CreateBlock2(CSyasenCheck* check, CKelHSite* site, 
     if (!b.m_Coord.empty())
       DropRadialSurveyPoints(b);
   }
+  // Check points whose ends are cut at the same edges share those cuts, made
+  // once: a surveyed outline is cut in milliseconds, copied in megabytes.
+  std::map<std::pair<int, int>, std::vector<CKelBlockCubeList>> ends;
   for (CSphereRatioParam& cpnt : m_SphereRatio2) {
-    cpnt.m_BlockList.AddBlock(CreateBaseBlock(check, site, blk, clean, plan, &cpnt, runs, true));
+    const RadialPoint radial = RadialOf(cpnt);
+    CRoadLineParam line;
+    const bool hasLine = BaseLine(check, site, blk, line);
+    const std::pair<int, int> at{BegCutEdge(runs, &radial), EndCutEdge(runs, &radial)};
+    auto cut = ends.find(at);
+    if (cut == ends.end())
+      cut = ends.emplace(at, EndCuts(check, runs, clean, &radial, true)).first;
+    cpnt.m_BlockList.AddBlock(BaseCuts(runs, cut->second, plan, hasLine ? &line : nullptr, &radial));
     cpnt.m_BlockList.CombineBlock(nullptr);
   }
 }

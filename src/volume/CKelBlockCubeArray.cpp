@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "CKelArchiveCore.h"
 #include "CKelFileIO.h"
@@ -74,6 +75,16 @@ void CKelBlockCubeArray::AddBlock(const CKelBlockCubeArray& blocks)
   const CKelBlockCubeArray source = blocks;
   for (const CKelBlockCube& block : source)
     AddBlock(block);
+}
+
+void CKelBlockCubeArray::AddBlock(CKelBlockCubeArray&& blocks)
+{
+  if (&blocks == this) {
+    AddBlock(static_cast<const CKelBlockCubeArray&>(blocks));
+    return;
+  }
+  for (CKelBlockCube& block : blocks)
+    AddBlock(std::move(block));
 }
 
 void CKelBlockCubeArray::InsertBlock(const CKelBlockCube& block, int BlkNo)

@@ -55,6 +55,8 @@ public:
   // flags) and appends it. push_back and insert add blocks as they are.
   void AddBlock(CKelBlockCube block);
   void AddBlock(const CKelBlockCubeArray& blocks);
+  // The same, the blocks moved in rather than copied.
+  void AddBlock(CKelBlockCubeArray&& blocks);
   // Inserts a copy before BlkNo; BlkNo may equal Size() (append).
   void InsertBlock(const CKelBlockCube& block, int BlkNo);
 

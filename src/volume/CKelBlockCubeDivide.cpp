@@ -96,6 +96,24 @@ bool CKelBlockCube::IsDegenerate() const
 
 namespace {
 
+// Every vertex lies clear of the line on one side, measured as ToFrame
+// measures it: no vertex on the line and no crossing, so there is no chord
+// to divide along, and nothing need be copied to find that out.
+bool OnOneSide(const CKelBlockCoordArray& coords, const LineFrame& line)
+{
+  const KelEdge::Direction d(line.p1, line.p2);
+  bool top = false, bottom = false;
+  for (const CKelBlockCoord& c : coords) {
+    const double h = KelEdge::Measure(line.p1, d, c).h;
+    const int side = SideOf(std::fabs(h) < KelTol::BlockPoint ? 0.0 : h);
+    top = top || side == CKelBlockCube::DEL_TOP;
+    bottom = bottom || side == CKelBlockCube::DEL_BOT;
+    if (side == CKelBlockCube::DEL_NONE || (top && bottom))
+      return false;
+  }
+  return top != bottom;
+}
+
 // The vertex where the edge a -> b (frame coordinates, on opposite sides)
 // crosses the line, its heights interpolated by the share of the edge.
 CKelBlockCoord CrossingVertex(const CKelBlockCoord& a, const CKelBlockCoord& b, bool tyuku, const CPrfPlanItem* item)
@@ -112,11 +130,23 @@ CKelBlockCoord CrossingVertex(const CKelBlockCoord& a, const CKelBlockCoord& b, 
 // Each crossing goes right after the edge's first vertex; built in one pass,
 // since inserting into the middle of the outline is quadratic. The vertices
 // move over (the closing edge ends at the first one, already moved).
+// The new outline holds exactly what it needs: a surveyed outline's vertices
+// take megabytes.
 void InsertCrossings(CKelBlockCoordArray& coords, bool tyuku, const CPrfPlanItem* item)
 {
   const std::size_t n = coords.size();
+  const auto crosses = [&coords, n](std::size_t i) {
+    const int si = SideOf(coords[i].m_y);
+    const int sj = SideOf(coords[i + 1 == n ? 0 : i + 1].m_y);
+    return si != CKelBlockCube::DEL_NONE && sj != CKelBlockCube::DEL_NONE && si != sj;
+  };
+  std::size_t crossings = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    crossings += crosses(i) ? 1 : 0;
+  if (crossings == 0)
+    return;
   CKelBlockCoordArray out;
-  out.reserve(n + n / 2 + 1);
+  out.reserve(n + crossings);
   for (std::size_t i = 0; i < n; ++i) {
     out.push_back(std::move(coords[i]));
     const CKelBlockCoord& a = out.back();
@@ -137,7 +167,7 @@ bool CKelBlockCube::Divide(const CPrfPlanParam* prf, CKelCoord2D p1, CKelCoord2D
   if (IsDegenerate())
     return false;
   LineFrame line{p1, p2};
-  if (!CalcCosSin(p1, p2, &line.c, &line.s, &line.len) || !std::isfinite(line.len))
+  if (!CalcCosSin(p1, p2, &line.c, &line.s, &line.len) || !std::isfinite(line.len) || OnOneSide(m_Coord, line))
     return false;
 
   // Pieces are copies of the block with their own outline: a shell without

@@ -78,6 +78,39 @@ TEST_F(FigureListTest, RepairedSortIndicesKeepTheListsOrder)
   EXPECT_EQ(State(), (S{{1, 0, true}, {0, 2, true}, {2, 3, true}}));
 }
 
+// Two figures left out of the list (their records keep their places) close
+// their gaps in memory only. A figure added last and one written again at
+// its place are stored so that the records, read again in the order of
+// their stored indices (ties in list order, as a reopening reads them),
+// give the order the list shows.
+TEST_F(FigureListTest, RecordsReadAgainGiveTheShownOrderAfterGapsClosedInMemory)
+{
+  for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(Placed(i + 1, i, i)->Save(), NoError);
+  list.erase(list.begin() + 3);
+  list.erase(list.begin() + 1);
+  list.CloseSortIndexGaps();
+  Placed(7, -1, 6);
+  ASSERT_EQ(list.SetSortIndex(), NoError);
+  ASSERT_EQ(list[3]->Save(), NoError);  // code 6, at place 3 in memory
+  std::vector<std::pair<int, int>> shown, stored;
+  for (const auto& figure : list) {
+    CArea1ObjectCore reread;
+    ASSERT_EQ(reread.Load(&figure->m_Element.header), NoError);
+    shown.emplace_back(figure->m_SortIndex, figure->m_Code);
+    stored.emplace_back(reread.m_SortIndex, figure->m_Code);
+  }
+  const auto codesInOrder = [](std::vector<std::pair<int, int>> order) {
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> codes;
+    for (const auto& [index, code] : order)
+      codes.push_back(code);
+    return codes;
+  };
+  EXPECT_EQ(codesInOrder(shown), (std::vector<int>{1, 3, 5, 6, 7}));
+  EXPECT_EQ(codesInOrder(stored), codesInOrder(shown));
+}
+
 // The guid index behind Search follows every way the list changes: figures
 // erased, inserted in front, swapped, and a figure given a new element.
 TEST_F(FigureListTest, SearchByElementFollowsTheListThroughEveryChange)

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -67,6 +69,32 @@ TEST(KelVertexTree, RuledOutBoxesHideTheirVerticesAndEdgesOnly)
   }),
             22);
   EXPECT_EQ(seen.count(19) + seen.count(20), 0u);
+}
+
+// The first edge taken in a range, edges whose box is ruled out never
+// taken: what a pass over the edges in order finds, on random outlines.
+TEST(KelVertexTree, FirstEdgeIsTheLowestTakenWhoseBoxIsNotRuledOut)
+{
+  std::mt19937 rng(116);
+  std::uniform_real_distribution<double> coord(-50, 50);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<CKelCoord2D> pt;
+    for (int i = 0, n = 1 + round % 70; i < n; ++i)
+      pt.emplace_back(coord(rng), coord(rng));
+    const int n = static_cast<int>(pt.size());
+    const KelVertexTree tree(pt);
+    const double x0 = coord(rng), x1 = x0 + 20;
+    const auto apart = [&](const KelBox& box) { return !Inside(box, x0, x1); };
+    const auto taken = [&](int v) { return (v * 7 + round) % 3 == 0; };
+    const int lo = round % 5, hi = n - round % 3;
+    int expected = -1;
+    for (int v = std::max(lo, 0); v < hi && expected < 0; ++v) {
+      const CKelCoord2D &a = pt[static_cast<std::size_t>(v)], &b = pt[static_cast<std::size_t>((v + 1) % n)];
+      if (taken(v) && std::max(a.m_x, b.m_x) >= x0 && std::min(a.m_x, b.m_x) <= x1)
+        expected = v;
+    }
+    EXPECT_EQ(tree.FirstEdge(lo, hi, apart, taken), expected) << "round " << round;
+  }
 }
 
 // The closing edge runs from the last vertex to the first: its box reaches

@@ -13,6 +13,7 @@
 // changes, and one not done ends holding what the user held before.
 
 #include "../AlertWords.h"
+#include "HousePages.h"
 #include "LayoutWindow.h"
 #include "CDlgAutoAreaCreate.h"
 #include "CDlgAutoAreaRelease.h"
@@ -518,44 +519,6 @@ DialogUser TreeList(FigureCommandPlanTest& t, short radio)
   DialogUser page = t.TreePage();
   page.SetLong(radio, 1);
   return page;
-}
-
-Int32 TreeElement(DialogUser page, const char16_t* name)
-{
-  const GS::UniString prefix = GS::UniString(name) + u"[";
-  for (const auto& [id, item] : pln::host::DialogItemState(page.DialogId(), CPlenimetraFunc2::ITEM_TREE)->tree.items)
-    if (item.text.GetPrefix(prefix.GetLength()) == prefix)
-      return id;
-  ADD_FAILURE() << "no tree element " << GS::UniString(name).ToStdString(CC_UTF8);
-  return 0;
-}
-
-short EntryNamed(DialogUser page, short item, const char16_t* text)
-{
-  const auto& entries = pln::host::DialogItemState(page.DialogId(), item)->entries;
-  for (std::size_t entry = 0; entry < entries.size(); ++entry)
-    if (entries[entry].text == GS::UniString(text))
-      return static_cast<short>(entry + 1);
-  ADD_FAILURE() << "no entry " << GS::UniString(text).ToStdString(CC_UTF8);
-  return 1;
-}
-
-// The row (from 1) of the list item whose some column reads the text.
-short RowNamed(short dialogId, short list, const char16_t* text)
-{
-  const auto& rows = pln::host::DialogItemState(dialogId, list)->list.rows;
-  for (std::size_t row = 0; row < rows.size(); ++row)
-    for (const auto& [column, cell] : rows[row].texts)
-      if (cell == GS::UniString(text))
-        return static_cast<short>(row + 1);
-  ADD_FAILURE() << "no row " << GS::UniString(text).ToStdString(CC_UTF8);
-  return 1;
-}
-
-void SelectAreaRow(DialogUser page, const char16_t* name)
-{
-  const short list = CPlenimetraFunc2::ITEM_AREA_LIST;
-  page.SelectRows(list, {RowNamed(page.DialogId(), list, name)});
 }
 
 // 非居室 of 床面積 takes placed figures on 1階 instead of automatic areas.

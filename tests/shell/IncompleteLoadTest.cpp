@@ -96,12 +96,13 @@ protected:
     pln::host::DialogUser(PlenimetraPalette().m_PaletteID).Click(10);
     return pln::host::DialogUser(pln::host::OpenDialogId(CPlenimetraFunc3::ResourceId));
   }
-  // The page's command was refused with one alert and placed no figure.
-  void ExpectNotCut(std::size_t alerts, std::size_t objects) const
+  // The page's command was refused with one alert in the load's words and
+  // placed no figure.
+  void ExpectNotCut(std::size_t alerts, std::size_t objects, const char16_t* action, const char16_t* part,
+                    const char16_t* reason) const
   {
     ASSERT_EQ(host.Alerts().size(), alerts + 1);
-    const GS::UniString refused(u"次の自動作成区画は更新しませんでした。");
-    EXPECT_EQ(host.Alerts().back().largeText.GetPrefix(refused.GetLength()), refused);
+    EXPECT_EQ(host.Alerts().back().largeText, GS::UniString(action) + u"ができません。" + Told(part, reason));
     EXPECT_EQ(host.ElementsOfType(API_ObjectID).size(), objects);
   }
 
@@ -142,12 +143,13 @@ TEST_F(IncompleteLoadTest, AfterACancelledOpeningNoAutomaticAreaIsCutAgain)
   page.SelectRows(CPlenimetraFunc3::kList, all);
   const std::size_t alerts = host.Alerts().size();
   page.Click(CPlenimetraFunc3::kUpdate);
-  ExpectNotCut(alerts, objects);
+  ExpectNotCut(alerts, objects, u"自動作成区画の更新", u"求積区画", u"中止しました");
   ExpectStoredKeptBySaveAndReopen();
 }
 
 // The automatic areas were not all read, so a zone shows as having none;
-// cut anew, its figures still placed would count twice.
+// cut anew, its figures still placed would count twice. The cut is refused
+// before its dialog.
 TEST_F(IncompleteLoadTest, AfterAnOpeningThatMissedTheAutomaticAreasNoZoneIsCutAnew)
 {
   host.FailOnce("ACAPI_Element_GetUserData", APIERR_GENERAL);
@@ -165,8 +167,8 @@ TEST_F(IncompleteLoadTest, AfterAnOpeningThatMissedTheAutomaticAreasNoZoneIsCutA
   });
   const std::size_t alerts = host.Alerts().size();
   page.Click(CPlenimetraFunc3::kCreate);
-  ASSERT_TRUE(asked);
-  ExpectNotCut(alerts, objects);
+  EXPECT_FALSE(asked);
+  ExpectNotCut(alerts, objects, u"自動作成区画の作成", u"自動作成区画", u"(-2130313215)APIERR_GENERAL");
   ExpectStoredKeptBySaveAndReopen();
 }
 

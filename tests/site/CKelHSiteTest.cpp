@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CKelHSite.h"
 #include "CKelObject.h"
+#include "CKelSiteWorkOutline.h"
+#include "KelGeometry.h"
 #include "SiteTestSupport.h"
 
 namespace {
@@ -298,6 +302,66 @@ TEST(CKelHSiteTest, CheckErrorRefusesOutlinesNoLotHas)
       EXPECT_EQ(r.edge, edge);
     }
   }
+}
+
+// Random outlines crossing and touching themselves, near and far out: the
+// site check names the first stored edge of any two pieces, not neighbours,
+// that come within a hair (1e-6 m) of each other, as a pass over every pair
+// finds it.
+TEST(CKelHSiteTest, CheckErrorNamesTheFirstEdgeOfAnyPairOfPiecesThatMeet)
+{
+  constexpr double hair = 1e-6;
+  const auto turn = [](const CKelCoord2D& p, const CKelCoord2D& q, const CKelCoord2D& r) {
+    return (q.m_x - p.m_x) * (r.m_y - p.m_y) - (q.m_y - p.m_y) * (r.m_x - p.m_x);
+  };
+  const auto meet = [&](const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& c, const CKelCoord2D& d) {
+    const bool crossing = turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0;
+    return crossing || SegmentDistance(a, b, c) <= hair || SegmentDistance(a, b, d) <= hair ||
+           SegmentDistance(c, d, a) <= hair || SegmentDistance(c, d, b) <= hair;
+  };
+  std::mt19937 rng(116);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int refused = 0, lots = 0;
+  for (int round = 0; round < 300; ++round) {
+    // A star about a point far out or near: a lot; two of its points
+    // swapped, or one put on the first edge (a touch), crossing itself.
+    const double far = round % 2 * 3e5;
+    std::vector<CKelCoord2D> pts;
+    const int n = 4 + round % 40;
+    for (int k = 0; k < n; ++k) {
+      const double a = 6.283185307179586 * (k + 0.8 * unit(rng)) / n, r = 5 + 10 * unit(rng);
+      pts.emplace_back(far + r * std::cos(a), far + r * std::sin(a));
+    }
+    if (round % 3 == 1)
+      std::swap(pts[static_cast<std::size_t>(round % n)], pts[static_cast<std::size_t>(round * 7 % n)]);
+    if (round % 3 == 2) {
+      const double t = 0.1 + 0.8 * unit(rng);
+      pts[static_cast<std::size_t>(n / 2)] = pts[0].GetCoord(pts[1], t);
+    }
+    CKelHSite site(pts);
+    int edge = -1;
+    const int code = site.CheckError(true, &edge);
+    if (code != 0 && code != CKelHSite::kNotALot)
+      continue;
+    const CKelSiteWorkOutline work(site);
+    const CKelHSite& pieces = work.Pieces();
+    const int m = pieces.GetSize();
+    int first = -1;
+    for (int i = 0; i < m; ++i) {
+      for (int j = i + 2; j < m - (i == 0 ? 1 : 0); ++j) {
+        if (meet(pieces.Vertex(i), pieces.Vertex(i + 1), pieces.Vertex(j), pieces.Vertex(j + 1))) {
+          const int e = std::min(work.KeptOfPiece(i), work.KeptOfPiece(j));
+          first = first < 0 ? e : std::min(first, e);
+        }
+      }
+    }
+    EXPECT_EQ(code, first < 0 ? 0 : CKelHSite::kNotALot) << round;
+    EXPECT_EQ(edge, first) << round;
+    refused += first >= 0 ? 1 : 0;
+    lots += first < 0 ? 1 : 0;
+  }
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(lots, 60);
 }
 
 // A NaN fails every comparison, so each number is tried as NaN and as

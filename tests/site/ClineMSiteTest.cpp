@@ -482,6 +482,68 @@ TEST(MSite, SelfCrossingOutlineKeepsOnePart)
   }
 }
 
+// The crossings put into both crossing edges, found edge by edge against
+// every other edge in order: the pass the box tree stands in for.
+bool CrossingsEdgeByEdge(CKelAreaCoord2D& poly)
+{
+  std::size_t budget = poly.m_pt.size() * poly.m_pt.size();
+  bool inserted = false;
+  const auto insertAfter = [&poly](int at, const CKelCoord2D& x) {
+    const std::size_t n = poly.m_pt.size();
+    if (x == poly.m_pt[static_cast<std::size_t>(at)] || x == poly.m_pt[(static_cast<std::size_t>(at) + 1) % n])
+      return false;
+    poly.m_pt.insert(poly.m_pt.begin() + at + 1, x);
+    return true;
+  };
+  for (int i = 0; i < static_cast<int>(poly.m_pt.size()) && budget > 0; ++i) {
+    const std::size_t n = poly.m_pt.size();
+    const CKelCoord2D a = poly.m_pt[static_cast<std::size_t>(i)], b = poly.m_pt[(static_cast<std::size_t>(i) + 1) % n];
+    int j = 0, k = 0;
+    CKelCoord2D x;
+    if (!CKelMSite::CheckCrossLine(poly, a, b, &j, &k, &x))
+      continue;
+    --budget;
+    const bool later = j >= i;
+    inserted |= insertAfter(later ? j : i, x);
+    const bool second = insertAfter(later ? i : j, x);
+    inserted |= second;
+    i += !later && second ? 1 : 0;
+  }
+  return inserted;
+}
+
+// Random outlines crossing themselves many times, far out and near, with
+// edges through each other's vertices and along each other: the same
+// points in the same order as the edge-by-edge pass.
+TEST(MSite, CrossingsPutInAreThoseOfTheEdgeByEdgePass)
+{
+  std::mt19937 rng(116);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int crossed = 0;
+  for (int round = 0; round < 120; ++round) {
+    const double far = round % 3 == 0 ? 3e5 : 0, grid = round % 4 == 1 ? 4 : 0;
+    CKelAreaCoord2D poly;
+    for (int k = 0, n = 4 + round % 37; k < n; ++k) {
+      double x = 30 * unit(rng), y = 30 * unit(rng);
+      if (grid > 0) {
+        x = std::round(x / grid) * grid;
+        y = std::round(y / grid) * grid;
+      }
+      poly.m_pt.emplace_back(far + x, far + y);
+    }
+    CKelAreaCoord2D former = poly;
+    const bool any = CKelMSite::CheckCrossLine(poly);
+    ASSERT_EQ(any, CrossingsEdgeByEdge(former)) << round;
+    ASSERT_EQ(poly.m_pt.size(), former.m_pt.size()) << round;
+    for (std::size_t k = 0; k < poly.m_pt.size(); ++k) {
+      ASSERT_EQ(poly.m_pt[k].m_x, former.m_pt[k].m_x) << round << " at " << k;
+      ASSERT_EQ(poly.m_pt[k].m_y, former.m_pt[k].m_y) << round << " at " << k;
+    }
+    crossed += any ? 1 : 0;
+  }
+  EXPECT_GT(crossed, 80);
+}
+
 TEST(ClineWalk, TinyArcPlacesItsEnds)
 {
   CClineDataPickup pick;

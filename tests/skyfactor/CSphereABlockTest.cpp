@@ -119,6 +119,36 @@ TEST(CSphereABlock, NearFaceOfTheFrontBox)
   EXPECT_NEAR(0.363339360, std::fabs(face->CalcArea()), 1e-9);
 }
 
+// The points the near face's edges walk cuts at the sector lines (110 ...
+// 70 degrees) are sector cuts; its ends are corners unless the sector
+// division cut them, as m_SectorCuts says to within SkySectorCorner of
+// their distance (1.1e-8 m for the corner (5, 10)).
+TEST(CSphereABlock, WalkAndDivisionCutsAreMarkedAsSectorCuts)
+{
+  CSphereA s = Sphere();
+  struct Row {
+    std::vector<CKelCoord2D> cuts;
+    bool endCut;
+  };
+  const Row rows[] = {{{}, false},
+                      {{{5, 10}}, true},
+                      {{{-5, 12}, {5 - 1e-8, 0}, {5 + 1e-8, 10 - 1e-8}, {6, 10}}, true},
+                      {{{5 + 1.2e-8, 10}}, false},
+                      {{{5, 10.000000012}}, false}};
+  for (const Row& row : rows) {
+    s.m_SectorCuts = row.cuts;
+    const std::vector<CSphereCoordD2DArray> outlines = s.GetSphereBlock(Box(-5, 5, 10, 20, 20), 2, false);
+    const CSphereCoordD2DArray* face = NearFace(outlines);
+    ASSERT_NE(nullptr, face);
+    ASSERT_EQ(14u, face->size());
+    for (std::size_t k = 0; k < face->size(); ++k) {
+      // The lower pass from (-5, 10) to (5, 10), then the upper one back.
+      const bool atCorner = k == 6 || k == 7, end = k == 0 || k == 13 || atCorner;
+      EXPECT_EQ(!end || (atCorner && row.endCut), (*face)[k].m_bSectorCut) << k << " of " << row.cuts.size();
+    }
+  }
+}
+
 TEST(CSphereABlock, OutlinesFollowTheBlockWhenCheckPointAndFrameMove)
 {
   const std::vector<CSphereCoordD2DArray> base = Sphere().GetSphereBlock(Box(-5, 5, 10, 20, 20), 2, false);

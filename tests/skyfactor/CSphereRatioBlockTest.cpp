@@ -636,6 +636,47 @@ TEST(CSphereRatioBlock, AngularGroupsKeepSliversBesideTheirRays)
   }
 }
 
+// The division's sector cuts are the points where it cut the blocks' edges
+// at a ray: none for a corner on the ray or joined to it (within 4e-6 rad,
+// 8e-6 m at 2 m), the crossings of the corner's two edges with the ray for
+// a corner beyond that, in the groups on both sides.
+TEST(CSphereRatioBlock, SectorCutsAreTheDivisionsCutsNotTheBlocksCorners)
+{
+  const CKelCoord3D chk(0, 0, 0);
+  struct Row {
+    double across;
+    std::vector<double> cuts;  // along the ray
+  };
+  const Row rows[] = {{0, {}},
+                      {7e-6, {}},
+                      {-7e-6, {}},
+                      {9e-6, {2 - 9e-6, 2 + 9e-6}},
+                      {-9e-6, {2 - 9e-6, 2 + 9e-6}},
+                      {1e-3, {1.999, 2.001}}};
+  for (const Row& row : rows) {
+    std::vector<CKelCoord2D> corners;
+    const std::vector<CKelBlockCubeArray> groups =
+        CSphereRatioBlock::DivideBlock(CornerByRay(0, 2, row.across), &chk, 0, 90, &corners);
+    EXPECT_EQ(4u, corners.size());
+    std::vector<double> cuts;
+    int sides = 0;
+    for (const CKelBlockCubeArray& group : groups) {
+      const std::vector<CKelCoord2D> found = CSphereRatioBlock::SectorCuts(group, corners);
+      sides += !found.empty();
+      for (const CKelCoord2D& c : found) {
+        EXPECT_NEAR(0, c.m_y, 1e-12) << row.across;
+        cuts.push_back(c.m_x);
+      }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end(), [](double a, double b) { return b - a < 1e-12; }), cuts.end());
+    EXPECT_EQ(row.cuts.empty() ? 0 : 2, sides) << row.across;
+    ASSERT_EQ(row.cuts.size(), cuts.size()) << row.across;
+    for (std::size_t k = 0; k < cuts.size(); ++k)
+      EXPECT_NEAR(row.cuts[k], cuts[k], 1e-12) << row.across;
+  }
+}
+
 // As a corner crosses a dividing ray, the ratio changes by the sky its
 // sliver covers and no more: over corners 3 mm apart the ratio is straight
 // within the method's own discretisation, ahead of the check point and

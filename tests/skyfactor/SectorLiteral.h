@@ -5,6 +5,7 @@
 // every ray, and the projection that copied each block and fitted its
 // planes whatever its top.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,8 +23,11 @@ inline CKelCoord2D Along(const CKelCoord2D& p, double angle)
   return CKelCoord2D(p.m_x + std::cos(angle), p.m_y + std::sin(angle));
 }
 
+// corners, when given, receives the joined corners, as the calculation's
+// division gives them to tell its cuts.
 inline std::vector<CKelBlockCubeArray> DivideBlock(const CKelBlockCubeArray& blocks, const CKelCoord3D& chkpnt,
-                                                   double Angle, int step)
+                                                   double Angle, int step,
+                                                   std::vector<CKelCoord2D>* corners = nullptr)
 {
   const CKelCoord2D p1(chkpnt.m_x, chkpnt.m_y);
   CKelBlockCubeArray work = blocks;
@@ -35,6 +39,16 @@ inline std::vector<CKelBlockCubeArray> DivideBlock(const CKelBlockCubeArray& blo
   }
   // The corners beside the rays are joined to them first, as the calculation joins them.
   CSphereRatioBlock::JoinCornersToLines(work, p1, Angle, step);
+  if (corners != nullptr) {
+    corners->clear();
+    for (const CKelBlockCube& block : work) {
+      for (const CKelBlockCoord& v : block.m_Coord)
+        corners->emplace_back(v.m_x, v.m_y);
+    }
+    std::sort(corners->begin(), corners->end(), [](const CKelCoord2D& a, const CKelCoord2D& b) {
+      return a.m_x < b.m_x || (a.m_x == b.m_x && a.m_y < b.m_y);
+    });
+  }
   // Divided enlarged, as the calculation divides them, and shrunk back.
   const double scale = CSphereRatioBlock::DivisionScale(work, p1);
   if (scale > 1)
@@ -167,7 +181,8 @@ inline double SectorRatio(const CSphereRatioBlock& settings, int nRound, double 
   sphere.m_Kind = 1;
   sphere.m_bMirror = bMirror;
   sphere.m_bChordUnion = true;
-  for (const CKelBlockCubeArray& group : DivideBlock(local, origin, 0, result.m_AngleStep)) {
+  std::vector<CKelCoord2D> corners;
+  for (const CKelBlockCubeArray& group : DivideBlock(local, origin, 0, result.m_AngleStep, &corners)) {
     CSphereRatioBlock part;
     part.m_AngleStep = post ? 1 : result.m_AngleStep;
     part.m_ExpandKind = post ? -1 : result.m_ExpandKind;
@@ -175,6 +190,8 @@ inline double SectorRatio(const CSphereRatioBlock& settings, int nRound, double 
     part.m_bExpandInProjection = result.m_bExpandInProjection;
     int r = 0;
     if (!group.empty()) {
+      // The projection marks the ends the division cut, as in the calculation.
+      sphere.m_SectorCuts = CSphereRatioBlock::SectorCuts(group, corners);
       CSphereBlkDataArrayNew united;
       r = RegistSphereRatio2(sphere, part.m_ExpandKind, result.m_bExpandInProjection, group, united);
       if (r == 0 && part.m_ExpandKind >= 2)

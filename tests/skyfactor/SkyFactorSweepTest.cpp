@@ -206,24 +206,32 @@ TEST(SkyFactorSweep, RaisedSlabCrossingATopOnAThirdBlocksEdgeLeavesNoBand)
   }
 }
 
-// A mansard face and the flat top beside it (two blocks of a dense street,
-// the frame turned 0.3): the top's corner, which both share, hides inside
-// the face's eaves line within the band where a point on the line draws
-// its notch, in the union of the face block's faces and again in the union
-// of the blocks. Drawn once, the notch opens as the point walks in half
+// A mansard face and the flat top beside it (two blocks of a dense street),
+// seen from points on the road at y kHiddenCornerY: the top's corner, which
+// both share, hides inside the face's eaves line.
+std::vector<sky_test::Prism> HiddenCornerPrisms()
+{
+  return {{{{-2.0628738126826636, 13.34883831998119}, {-2.6855105801662984, 8.289708700867665},
+            {-1.7937810457906789, 8.985997748262669}, {-1.3665847652876602, 12.457108785605572}},
+           13.23148785291596, 0, {11.23148785291596, 11.23148785291596, 13.23148785291596, 13.23148785291596}},
+          {{{-1.7937810457906789, 8.985997748262669}, {1.806606061086146, 8.542891214394428},
+            {2.233802341589165, 12.014002251737331}, {-1.3665847652876602, 12.457108785605572}},
+           13.23148785291596, 0}};
+}
+
+constexpr double kHiddenCornerY = 0.47349593942560841;
+
+// The scene of HiddenCornerPrisms, the frame turned 0.3: the top's corner
+// hides within the band where a point on the eaves line draws its notch,
+// in the union of the face block's faces and again in the union of the
+// blocks. Drawn once, the notch opens as the point walks in half
 // millimetres against the exact sky no faster than the band is set for;
 // drawn by both unions it opened 17 % faster.
 TEST(SkyFactorSweep, ACornerHiddenInTwoUnionsOpensItsNotchAtTheSetPace)
 {
-  const std::vector<sky_test::Prism> prisms = {
-      {{{-2.0628738126826636, 13.34883831998119}, {-2.6855105801662984, 8.289708700867665},
-        {-1.7937810457906789, 8.985997748262669}, {-1.3665847652876602, 12.457108785605572}},
-       13.23148785291596, 0, {11.23148785291596, 11.23148785291596, 13.23148785291596, 13.23148785291596}},
-      {{{-1.7937810457906789, 8.985997748262669}, {1.806606061086146, 8.542891214394428},
-        {2.233802341589165, 12.014002251737331}, {-1.3665847652876602, 12.457108785605572}},
-       13.23148785291596, 0}};
+  const std::vector<sky_test::Prism> prisms = HiddenCornerPrisms();
   const CKelBlockCubeArray blocks = sky_test::Blocks(prisms);
-  const double y = 0.47349593942560841, step = 5e-4;
+  const double y = kHiddenCornerY, step = 5e-4;
   const auto ratio = [&](double x, const Method& m) { return sky_test::Ratio(blocks, CKelCoord3D(x, y, 0), m, 0.3); };
   double before = 0, exactBefore = 0;
   for (int k = 0; k <= 4; ++k) {
@@ -236,6 +244,50 @@ TEST(SkyFactorSweep, ACornerHiddenInTwoUnionsOpensItsNotchAtTheSetPace)
     before = r;
     exactBefore = e;
   }
+}
+
+// The scene of HiddenCornerPrisms, its frame turned so that each corner in
+// turn stands on a whole degree near its azimuth in the frame 0.3, and
+// 1e-7 rad past it: off every sector line of step 10, or on one (50
+// degrees). Kind 2, one-sided and two-sided, takes each for the corner it
+// is, whose notch fades at the pace the corner itself turns, not for a
+// point the division or an edge's walk cut at a line: 1e-9 m either side of
+// the check point the ratio moves by the exact sky's change, within
+// round-off.
+TEST(SkyFactorSweep, ACornerOnAWholeDegreeMovesTheRatioAsTheExactSkyDoes)
+{
+  const std::vector<sky_test::Prism> prisms = HiddenCornerPrisms();
+  const CKelBlockCubeArray blocks = sky_test::Blocks(prisms);
+  const double y = kHiddenCornerY, degree = KelAngle::Pi / 180, nudge = 1e-9;
+  // Far above the round-off of a ratio, far below any notch's share.
+  constexpr double kRoundOff = 1e-9;
+  int checked = 0;
+  for (const double x : {-7.511, -7.513}) {
+    const auto exact = [&](double at) { return sky_test::ExactRatio(prisms, CKelCoord3D(at, y, 0)); };
+    const double e = exact(x), before = e - exact(x - nudge), after = e - exact(x + nudge);
+    for (const sky_test::Prism& prism : prisms) {
+      for (const XY& c : prism.outline) {
+        const double world = std::atan2(c.y - y, c.x - x);
+        const double whole = std::round((world - 0.3) / degree) * degree;
+        for (const double past : {0.0, 1e-7}) {
+          for (const Method& m : {Method{10, true, 2, false}, Method{10, true, 2, false, true}}) {
+            const auto ratio = [&](double at) {
+              return sky_test::Ratio(blocks, CKelCoord3D(at, y, 0), m, world - whole + past);
+            };
+            const double r = ratio(x);
+            const std::string where = "x " + std::to_string(x) + " corner at " +
+                                      std::to_string(std::lround(whole / degree)) + " degrees, past " +
+                                      std::to_string(past) + ", " + sky_test::Describe(m);
+            ASSERT_GT(r, 0) << where;
+            EXPECT_NEAR(before, r - ratio(x - nudge), kRoundOff) << where;
+            EXPECT_NEAR(after, r - ratio(x + nudge), kRoundOff) << where;
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(2 * 8 * 2 * 2, checked);
 }
 
 // On a dense street kind 2 tells corners by the chart's lines as the

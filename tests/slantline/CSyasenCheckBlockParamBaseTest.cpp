@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "CSyasenCheckSiteRuns.h"
+#include "KelSurveyPoints.h"
+#include "KelTolerance.h"
 #include "SlantFixtures.h"
 #include "SlantHalfPlane.h"
 
@@ -380,6 +382,57 @@ TEST(BaseBlocks, RadialBaseLinesCutAlongTheRaysToTheCheckPoint)
   cpnt.m_BegPoint = CKelCoord2D(-20, 0);
   cpnt.m_EndPoint = CKelCoord2D(20, 0);
   EXPECT_NEAR(PlanArea(p.CreateBaseBlock(nullptr, &site, nullptr, src, false, &cpnt)), 450, 1e-9);
+}
+
+// A bent frontage checked in the radial form with half cuts, its check
+// points' stretches starting and ending at different corners: each point's
+// blocks are those of its own base-block cut, block for block and vertex for
+// vertex, whichever points share their half cuts.
+TEST(BaseBlocks, RadialCheckPointsSharingTheirHalfCutsGetTheirOwnBlocks)
+{
+  CKelHSite site = Site({{0, 0}, {20, 0}, {40, 4}, {60, 4}, {60, 30}, {0, 30}});
+  CSyasenCheckBlockParam p;
+  p.m_SiteNo = 1;
+  p.m_BegPoint = CKelCoord2D(20, 0);
+  p.m_EndPoint = CKelCoord2D(40, 4);
+  p.m_CalcKind.m_CalcType = 1;
+  p.m_CalcKind.m_BegCutKind = p.m_CalcKind.m_EndCutKind = 1;
+  p.m_CalcKind.m_BegBaseKind = p.m_CalcKind.m_EndBaseKind = 4;
+  CKelBlockCubeArray src;
+  src.AddBlock(Box(2, 3, 58, 26, 10));
+  src.AddBlock(Outline({{10, 8}, {50, 8}, {50, 12}, {30, 12}, {30, 20}, {10, 20}}, 25));
+  const std::vector<CKelCoord2D> corners{{0, 0}, {20, 0}, {40, 4}, {60, 4}};
+  for (int k = 0; k < 12; ++k) {
+    CSphereRatioParam cpnt;
+    cpnt.m_RatioRecord.m_x = 22 + 1.5 * k;
+    cpnt.m_RatioRecord.m_y = -8 + 0.3 * k;
+    cpnt.m_bUsePoint = k % 4 != 3;
+    cpnt.m_BegPoint = corners[static_cast<std::size_t>(k % 3)];
+    cpnt.m_EndPoint = corners[static_cast<std::size_t>(1 + k / 3 % 3)];
+    cpnt.m_bBaseCut = k % 2 == 0;
+    p.m_SphereRatio2.push_back(cpnt);
+  }
+  TestCheckBlock blk;
+  p.CreateBlock2(nullptr, &site, &blk, src, false);
+  CKelBlockCubeArray clean = src;
+  for (CKelBlockCube& b : clean)
+    (void)kel_survey::DropSurveyPoints(b.m_Coord, KelTol::BlockSurveyPoint);
+  for (const CSphereRatioParam& cpnt : p.m_SphereRatio2) {
+    CKelBlockCubeArray own;
+    own.AddBlock(p.CreateBaseBlock(nullptr, &site, &blk, clean, false, &cpnt));
+    own.CombineBlock(nullptr);
+    ASSERT_EQ(cpnt.m_BlockList.size(), own.size());
+    for (std::size_t b = 0; b < own.size(); ++b) {
+      ASSERT_EQ(cpnt.m_BlockList[b].m_Coord.size(), own[b].m_Coord.size());
+      for (std::size_t v = 0; v < own[b].m_Coord.size(); ++v) {
+        const CKelBlockCoord &got = cpnt.m_BlockList[b].m_Coord[v], &want = own[b].m_Coord[v];
+        EXPECT_TRUE(got.m_x == want.m_x && got.m_y == want.m_y && got.m_z == want.m_z && got.m_zL == want.m_zL);
+      }
+    }
+  }
+  // The check points do not all read alike.
+  EXPECT_NE(PlanArea(p.m_SphereRatio2[0].m_BlockList), PlanArea(p.m_SphereRatio2[1].m_BlockList));
+  EXPECT_NE(PlanArea(p.m_SphereRatio2[1].m_BlockList), PlanArea(p.m_SphereRatio2[2].m_BlockList));
 }
 
 TEST(RetainingWalls, MadeOnlyWhenTheGroundStandsAboveALevelAndAboveTheBottom)
