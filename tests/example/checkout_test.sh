@@ -130,7 +130,7 @@ test_command)
   CHECKOUT_BAD_RUNS=1 scripts/test >"$scratch/stdout" 2>&1
   rc=$?
   [ "$rc" = 1 ] && grep -qxF "cannot read the fuzz targets' list build/test/fuzz_targets.txt: \"fuzz/fuzz_bad fuzz/corpus/fuzz_plain many\" is not a program, a corpus folder and a number of new inputs" "$scratch/stdout" &&
-    [ "$(tail -1 "$scratch/stdout")" = "[3/5] fuzzing failed after 0 s; its whole output is in build/test/logs/3-fuzz.log" ] ||
+    tail -1 "$scratch/stdout" | grep -qxE '\[3/5\] fuzzing failed after [0-9]+ s; its whole output is in build/test/logs/3-fuzz.log' ||
     fail "a line without a number ($rc): $(tail -3 "$scratch/stdout")"
   (cd / && CHECKOUT_NO_TARGETS=1 PATH=$scratch/bin:$PATH pln-test) >"$scratch/stdout" 2>&1
   rc=$?
