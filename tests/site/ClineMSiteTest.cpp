@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "CClineDataPickup.h"
 #include "CKelMSite.h"
@@ -479,6 +482,68 @@ TEST(MSite, SelfCrossingOutlineKeepsOnePart)
       CKelMSite::DeleteReveseArea(outline);
     }
     EXPECT_NEAR(101.284090909, outline.Area(), 1e-9) << start;
+  }
+}
+
+// At a pinch the larger lobe is kept from every start, at every placement,
+// and mirrored the mirrored lobe; two lobes of one area both stay (the
+// outline is left whole), whether or not one is the other's mirror image
+// or half turn.
+TEST(MSite, PinchKeepsTheLargerLobeFromEveryStartAndMirrored)
+{
+  using Pts = std::vector<CKelCoord2D>;
+  struct Row {
+    const char* m_Name;
+    Pts m_Ring, m_Kept;
+  };
+  const Pts eight{{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-1, 1}, {-1, -1}};
+  const Pts other{{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-0.5, 2}, {-1, 0}};
+  const Row rows[] = {{"equal lobes", eight, eight},
+                      {"the left lobe larger", {{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-1.1, 1.1}, {-1.1, -1.1}},
+                       {{0, 0}, {-1.1, 1.1}, {-1.1, -1.1}}},
+                      {"lobes of one area, other shapes", other, other}};
+  struct Place {
+    double m_Turn, m_X, m_Y;
+    bool m_Mirror;
+  };
+  const Place places[] = {{0, 0, 0, false}, {0, 0, 0, true}, {0.7, 3e5, -2e5, false}, {2.1, -2e5, 3e5, true}};
+  const auto sorted = [](Pts pts) {
+    // By micrometres, so that round-off cannot swap two points of one x.
+    std::sort(pts.begin(), pts.end(), [](const CKelCoord2D& a, const CKelCoord2D& b) {
+      const auto um = [](double v) { return std::llround(v * 1e6); };
+      return um(a.m_x) != um(b.m_x) ? um(a.m_x) < um(b.m_x) : um(a.m_y) < um(b.m_y);
+    });
+    return pts;
+  };
+  for (const Row& row : rows) {
+    const Pts want = sorted(row.m_Kept);
+    for (const Place& at : places) {
+      const double c = std::cos(at.m_Turn), sn = std::sin(at.m_Turn);
+      Pts placed;
+      for (const CKelCoord2D& p : row.m_Ring) {
+        const double x = at.m_Mirror ? -p.m_x : p.m_x;
+        placed.emplace_back(at.m_X + c * x - sn * p.m_y, at.m_Y + sn * x + c * p.m_y);
+      }
+      if (at.m_Mirror)
+        std::reverse(placed.begin(), placed.end());  // counter-clockwise again
+      for (std::size_t start = 0; start < placed.size(); ++start) {
+        SCOPED_TRACE(std::string(row.m_Name) + ", turned " + std::to_string(at.m_Turn) +
+                     (at.m_Mirror ? ", mirrored" : "") + ", from point " + std::to_string(start));
+        CKelAreaCoord2D poly;
+        for (std::size_t k = 0; k < placed.size(); ++k)
+          poly.m_pt.push_back(placed[(start + k) % placed.size()]);
+        CKelMSite::DeleteReveseArea(poly);
+        Pts back;
+        for (const CKelCoord2D& q : poly.m_pt) {
+          const double x = c * (q.m_x - at.m_X) + sn * (q.m_y - at.m_Y);
+          back.emplace_back(at.m_Mirror ? -x : x, -sn * (q.m_x - at.m_X) + c * (q.m_y - at.m_Y));
+        }
+        back = sorted(back);
+        ASSERT_EQ(want.size(), back.size());
+        for (std::size_t k = 0; k < want.size(); ++k)
+          EXPECT_LE(want[k].GetLength(back[k]), 1e-6) << k;
+      }
+    }
   }
 }
 
