@@ -22,7 +22,8 @@ struct Place {
   CKelCoord2D To(const CKelCoord2D& p) const
   {
     const double x = m_Mirror ? -p.m_x : p.m_x;
-    return {m_X + std::cos(m_Turn) * x - std::sin(m_Turn) * p.m_y, m_Y + std::sin(m_Turn) * x + std::cos(m_Turn) * p.m_y};
+    const double c = std::cos(m_Turn), s = std::sin(m_Turn);
+    return {m_X + c * x - s * p.m_y, m_Y + s * x + c * p.m_y};
   }
   CKelCoord2D Back(const CKelCoord2D& q) const
   {
