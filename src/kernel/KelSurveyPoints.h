@@ -130,7 +130,8 @@ void KeepStandIns(const Ring& ring, std::size_t first, Span c, double tol, std::
       nearest = std::min(nearest, length_2point(at(j), centre));
   }
   for (std::size_t j = c.lo; j < c.hi; ++j) {
-    bool stays = moved[j - c.lo] <= least + areaTie && length_2point(at(j), centre) <= nearest + KelTol::BlockSurveyTie * tol;
+    bool stays = moved[j - c.lo] <= least + areaTie &&
+                 length_2point(at(j), centre) <= nearest + KelTol::BlockSurveyTie * tol;
     for (std::size_t k = c.lo; k < j && stays; ++k)
       stays = !(keep[(first + k) % n] && at(k).m_x == at(j).m_x && at(k).m_y == at(j).m_y);
     keep[(first + j) % n] = stays;

@@ -754,7 +754,8 @@ double CKelMSite::CalcSiteDistance(const CKelCoord2D& p) const
 
 double CKelMSite::CalcSiteDistance3(const CKelCoord2D& p) const
 {
-  if (m_pt.empty() || InArea(p, KelTol::OnEdge, KelTol::OnEdge, Crossing::TenthTol) != 0 || KelEdge::CrossesOddly(m_pt, p))
+  if (m_pt.empty() || InArea(p, KelTol::OnEdge, KelTol::OnEdge, Crossing::TenthTol) != 0 ||
+      KelEdge::CrossesOddly(m_pt, p))
     return 0;
   return CalcSiteDistance(p);
 }
