@@ -273,12 +273,14 @@ inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, 
   // end across the side's end moves by t times the reach, sweeping a
   // triangle of t reach^2 / 2 (twice that, for either end). Where the deemed
   // lines run out past the lot to meet (at a sharp corner between roads,
-  // far beyond it), the strip of width 2 s runs along the deemed site's own
-  // extent, as the roads' does along theirs.
-  const double turned = tol.m_Turn * tol.m_Reach;
+  // far beyond it), they reach that far past the side's end instead, and
+  // the strip of width 2 s runs along the deemed site's own extent, as the
+  // roads' does along theirs.
   const double beyond = std::max(0.0, Extent({clean.m_Deemed}) - tol.m_Diameter);
+  const double reach = std::max(tol.m_Reach, beyond);
+  const double turned = tol.m_Turn * reach;
   expect("deemed site (area off the clean one)", AreaJudge::XorArea({clean.m_Deemed}, {got.m_Deemed}), 0,
-         tol.m_Area + 2 * beyond * tol.m_Size + turned * tol.m_Reach);
+         tol.m_Area + 2 * beyond * tol.m_Size + turned * reach);
   double worst = 0, at = 0;
   for (std::size_t k = 0; k < clean.m_Distance.size() && k < got.m_Distance.size(); ++k) {
     const double off = std::fabs(clean.m_Distance[k] - got.m_Distance[k]);
