@@ -3,55 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "CKelCoord.h"
 #include "KelSurveyPoints.h"
+#include "KelTestSupport.h"
 #include "KelTolerance.h"
 
 namespace {
 
 using Pts = std::vector<CKelCoord2D>;
 
-struct Place {
-  double m_Turn, m_X, m_Y;
-  bool m_Mirror;
-  CKelCoord2D To(const CKelCoord2D& p) const
-  {
-    const double x = m_Mirror ? -p.m_x : p.m_x;
-    const double c = std::cos(m_Turn), s = std::sin(m_Turn);
-    return {m_X + c * x - s * p.m_y, m_Y + s * x + c * p.m_y};
-  }
-  CKelCoord2D Back(const CKelCoord2D& q) const
-  {
-    const double dx = q.m_x - m_X, dy = q.m_y - m_Y;
-    const double x = std::cos(m_Turn) * dx + std::sin(m_Turn) * dy;
-    return {m_Mirror ? -x : x, -std::sin(m_Turn) * dx + std::cos(m_Turn) * dy};
-  }
-};
-
-Pts Sorted(Pts pts)
-{
-  // By tenths of a micrometre, so that round-off cannot swap two points of
-  // one x.
-  std::sort(pts.begin(), pts.end(), [](const CKelCoord2D& a, const CKelCoord2D& b) {
-    const auto step = [](double v) { return std::llround(v * 1e7); };
-    return step(a.m_x) != step(b.m_x) ? step(a.m_x) < step(b.m_x) : step(a.m_y) < step(b.m_y);
-  });
-  return pts;
-}
-
 // The ring placed, listed from every point either way round: what `drop`
 // keeps, brought back, is `kept` (as a set) every time.
 template <class Drop>
 void ExpectKeptEverywhere(const Pts& ring, const Pts& kept, const Drop& drop)
 {
-  const Place places[] = {{0, 0, 0, false}, {0, 0, 0, true}, {0.4, 3e5, -2e5, false}, {2.3, -2.6e5, 1e5, true}};
-  const Pts want = Sorted(kept);
-  for (const Place& at : places) {
+  const kel_test::Placement places[] = {{0, 0, 0, false}, {0, 0, 0, true},
+                                        {0.4, 3e5, -2e5, false}, {2.3, -2.6e5, 1e5, true}};
+  for (const kel_test::Placement& at : places) {
     for (std::size_t first = 0; first < 2 * ring.size(); ++first) {
       const bool back = first >= ring.size();
       SCOPED_TRACE("turned " + std::to_string(at.m_Turn) + (at.m_Mirror ? ", mirrored" : "") + ", from point " +
@@ -63,10 +34,7 @@ void ExpectKeptEverywhere(const Pts& ring, const Pts& kept, const Drop& drop)
       Pts got;
       for (const CKelCoord2D& q : listed)
         got.push_back(at.Back(q));
-      got = Sorted(got);
-      ASSERT_EQ(want.size(), got.size());
-      for (std::size_t k = 0; k < want.size(); ++k)
-        EXPECT_LE(want[k].GetLength(got[k]), 1e-7) << k;
+      kel_test::ExpectSamePointSet(kept, got, 1e-7);
     }
   }
 }

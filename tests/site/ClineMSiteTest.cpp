@@ -502,28 +502,13 @@ TEST(MSite, PinchKeepsTheLargerLobeFromEveryStartAndMirrored)
                       {"the left lobe larger", {{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-1.1, 1.1}, {-1.1, -1.1}},
                        {{0, 0}, {-1.1, 1.1}, {-1.1, -1.1}}},
                       {"lobes of one area, other shapes", other, other}};
-  struct Place {
-    double m_Turn, m_X, m_Y;
-    bool m_Mirror;
-  };
-  const Place places[] = {{0, 0, 0, false}, {0, 0, 0, true}, {0.7, 3e5, -2e5, false}, {2.1, -2e5, 3e5, true}};
-  const auto sorted = [](Pts pts) {
-    // By micrometres, so that round-off cannot swap two points of one x.
-    std::sort(pts.begin(), pts.end(), [](const CKelCoord2D& a, const CKelCoord2D& b) {
-      const auto um = [](double v) { return std::llround(v * 1e6); };
-      return um(a.m_x) != um(b.m_x) ? um(a.m_x) < um(b.m_x) : um(a.m_y) < um(b.m_y);
-    });
-    return pts;
-  };
+  const kel_test::Placement places[] = {{0, 0, 0, false}, {0, 0, 0, true},
+                                        {0.7, 3e5, -2e5, false}, {2.1, -2e5, 3e5, true}};
   for (const Row& row : rows) {
-    const Pts want = sorted(row.m_Kept);
-    for (const Place& at : places) {
-      const double c = std::cos(at.m_Turn), sn = std::sin(at.m_Turn);
+    for (const kel_test::Placement& at : places) {
       Pts placed;
-      for (const CKelCoord2D& p : row.m_Ring) {
-        const double x = at.m_Mirror ? -p.m_x : p.m_x;
-        placed.emplace_back(at.m_X + c * x - sn * p.m_y, at.m_Y + sn * x + c * p.m_y);
-      }
+      for (const CKelCoord2D& p : row.m_Ring)
+        placed.push_back(at.To(p));
       if (at.m_Mirror)
         std::reverse(placed.begin(), placed.end());  // counter-clockwise again
       for (std::size_t start = 0; start < placed.size(); ++start) {
@@ -534,14 +519,9 @@ TEST(MSite, PinchKeepsTheLargerLobeFromEveryStartAndMirrored)
           poly.m_pt.push_back(placed[(start + k) % placed.size()]);
         CKelMSite::DeleteReveseArea(poly);
         Pts back;
-        for (const CKelCoord2D& q : poly.m_pt) {
-          const double x = c * (q.m_x - at.m_X) + sn * (q.m_y - at.m_Y);
-          back.emplace_back(at.m_Mirror ? -x : x, -sn * (q.m_x - at.m_X) + c * (q.m_y - at.m_Y));
-        }
-        back = sorted(back);
-        ASSERT_EQ(want.size(), back.size());
-        for (std::size_t k = 0; k < want.size(); ++k)
-          EXPECT_LE(want[k].GetLength(back[k]), 1e-6) << k;
+        for (const CKelCoord2D& q : poly.m_pt)
+          back.push_back(at.Back(q));
+        kel_test::ExpectSamePointSet(row.m_Kept, back, 1e-6);
       }
     }
   }
