@@ -6,19 +6,17 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 #include "KernelFuzzSupport.h"
 #include "SiteSweepJudge.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  if (size < 8)
+  const std::optional<site_sweep::FuzzedSweep> run = site_sweep::FuzzedSweepOf(data, size);
+  if (!run)
     return 0;
-  std::uint64_t seed = 0;
-  std::memcpy(&seed, data, sizeof seed);
-  const int changes = size > 8 ? 1 + data[8] % 8 : 4;
-  for (const site_sweep::Case& c : site_sweep::Sweep(seed, changes, site_sweep::JudgedChanges())) {
+  for (const site_sweep::Case& c : site_sweep::Sweep(run->m_Seed, run->m_Changes, site_sweep::JudgedChanges())) {
     if (!c.m_Violations.empty())
       std::fprintf(stderr, "%s\n", c.Text().c_str());
     KernelFuzz::Check(c.m_Violations.empty());

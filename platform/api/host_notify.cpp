@@ -136,8 +136,6 @@ void ReportHistoryStep(const UndoStep& step, bool undo)
   batch.Deliver();
 }
 
-// Drops the oldest steps beyond the depth; what only they could bring back
-// goes with them.
 // Only the elements of the steps dropped can have lost the last step that
 // could bring them back.
 void AddElementsOf(const std::vector<UndoStep>& steps, std::set<API_Guid>& guids)
@@ -147,6 +145,8 @@ void AddElementsOf(const std::vector<UndoStep>& steps, std::set<API_Guid>& guids
       guids.insert(entry.first);
 }
 
+// Drops the oldest steps beyond the depth; what only they could bring back
+// goes with them.
 void TrimHistory(std::set<API_Guid> dropped)
 {
   Model& model = TheModel();

@@ -367,4 +367,28 @@ int LocateNear(const std::vector<V>& pts, const LevelIndex& index, const Extents
   return Locate(pts, box, p, tol);
 }
 
+// Whether p lies strictly inside the outline by the crossing rule with
+// half-open edges: an edge counts when p's level lies in [its lower end,
+// its upper end), so every vertex lies on one side of p's level, a point
+// level with a vertex meets the outline there once whatever the survey did
+// to the vertices' last digits, and no band can make the count miss both
+// edges at a vertex or take both. Points on the outline get either answer:
+// ask Locate's band for them first.
+template <class V>
+bool CrossesOddly(const std::vector<V>& pts, const CKelCoord2D& p)
+{
+  bool inside = false;
+  const std::size_t n = pts.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const V& a = pts[k];
+    const V& b = pts[(k + 1) % n];
+    if ((a.m_y <= p.m_y) == (b.m_y <= p.m_y))
+      continue;
+    const double x = a.m_x + (p.m_y - a.m_y) / (b.m_y - a.m_y) * (b.m_x - a.m_x);
+    if (x > p.m_x)
+      inside = !inside;
+  }
+  return inside;
+}
+
 }  // namespace KelEdge

@@ -195,6 +195,8 @@ CKelCoord2D CalcCantactCoordRectAndCircle(double d, double c, double s, double w
 // As CalCrossPoint4 with the strict on-segment test.
 [[nodiscard]] bool CalCrossPoint5(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                                   float* x, float* y);
+[[nodiscard]] bool CalCrossPoint5(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                  double y4, double* x, double* y);
 [[nodiscard]] int CalCrossPoint10(const XY_FPAIR* a1, const XY_FPAIR* a2, const XY_FPAIR* b1, const XY_FPAIR* b2,
                                   XY_FPAIR* out);
 [[nodiscard]] bool CalCrossPoint10(const CKelCoord2D& a1, const CKelCoord2D& a2, const CKelCoord2D& b1,

@@ -47,6 +47,14 @@ bool OnLineInclusive(T x1, T y1, T x2, T y2, T px, T py)
   return line.XDominant() ? Between(px, x1, x2) : Between(py, y1, y2);
 }
 
+// Strictly between the segment's ends on its dominant axis.
+template <class T>
+bool StrictlyOnLine(T x1, T y1, T x2, T y2, T px, T py)
+{
+  const Line<T> line{x1, y1, x2, y2};
+  return line.XDominant() ? StrictlyBetween(px, x1, x2) : StrictlyBetween(py, y1, y2);
+}
+
 template <class T>
 int CrossPointOnBoth(const Line<T>& a, const Line<T>& b, T* x, T* y, bool strict)
 {
@@ -55,7 +63,7 @@ int CrossPointOnBoth(const Line<T>& a, const Line<T>& b, T* x, T* y, bool strict
     return 0;
   CrossingOf(a, b, det, x, y);
   if (strict)
-    return CheckOnLine2(a.x1, a.y1, a.x2, a.y2, *x, *y) && CheckOnLine2(b.x1, b.y1, b.x2, b.y2, *x, *y);
+    return StrictlyOnLine(a.x1, a.y1, a.x2, a.y2, *x, *y) && StrictlyOnLine(b.x1, b.y1, b.x2, b.y2, *x, *y);
   const double cx = *x;
   const double cy = *y;
   return CheckOnLine(double(a.x1), double(a.y1), double(a.x2), double(a.y2), cx, cy) &&
@@ -142,6 +150,12 @@ bool CalCrossPoint5(float x1, float y1, float x2, float y2, float x3, float y3, 
   return CrossPointOnBoth(Line<float>{x1, y1, x2, y2}, Line<float>{x3, y3, x4, y4}, x, y, true) != 0;
 }
 
+bool CalCrossPoint5(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, double* x,
+                    double* y)
+{
+  return CrossPointOnBoth(Line<double>{x1, y1, x2, y2}, Line<double>{x3, y3, x4, y4}, x, y, true) != 0;
+}
+
 int CalCrossPoint10(const XY_FPAIR* a1, const XY_FPAIR* a2, const XY_FPAIR* b1, const XY_FPAIR* b2, XY_FPAIR* out)
 {
   const Line<float> a{a1->x, a1->y, a2->x, a2->y};
@@ -186,8 +200,7 @@ bool CheckOnLine(double x1, double y1, double x2, double y2, double px, double p
 
 bool CheckOnLine2(float x1, float y1, float x2, float y2, float px, float py)
 {
-  const Line<float> line{x1, y1, x2, y2};
-  return line.XDominant() ? StrictlyBetween(px, x1, x2) : StrictlyBetween(py, y1, y2);
+  return StrictlyOnLine(x1, y1, x2, y2, px, py);
 }
 
 bool CheckOnLine3(float v, float a, float b) { return Between(v, a, b); }

@@ -16,6 +16,7 @@
 #include "CKelCoord.h"
 #include "KelGeometry.h"
 #include "KelOutlineIndex.h"
+#include "KelTolerance.h"
 
 namespace kel_survey {
 
@@ -35,9 +36,117 @@ bool KeepMarked(Ring& ring, const std::vector<bool>& keep)
   return true;
 }
 
-// A cluster of neighbours each within tol of the next and all within tol of
-// its first (a doubled point, a notch's corners) becomes the one of them
-// that stands for it with the least area moved.
+// Vertices [lo, hi) of a chain: offsets from its first vertex round the
+// ring.
+struct Span {
+  std::size_t lo = 0, hi = 0;
+  std::size_t Size() const { return hi - lo; }
+};
+
+// The mean of the span's vertices, taken about its first one so that
+// coordinates far from the origin keep their digits.
+template <class Ring>
+CKelCoord2D CentreOf(const Ring& ring, std::size_t first, Span s)
+{
+  const std::size_t n = ring.size();
+  const CKelCoord2D& o = ring[(first + s.lo) % n];
+  double x = 0, y = 0;
+  for (std::size_t j = s.lo; j < s.hi; ++j) {
+    x += ring[(first + j) % n].m_x - o.m_x;
+    y += ring[(first + j) % n].m_y - o.m_y;
+  }
+  const double count = static_cast<double>(s.Size());
+  return {o.m_x + x / count, o.m_y + y / count};
+}
+
+// The vertices of span s within tol of its vertex `seed`, running on from
+// it both ways.
+template <class Ring>
+Span GrownFrom(const Ring& ring, std::size_t first, Span s, std::size_t seed, double tol)
+{
+  const std::size_t n = ring.size();
+  const CKelCoord2D& c = ring[(first + seed) % n];
+  Span g{seed, seed + 1};
+  while (g.lo > s.lo && length_2point(ring[(first + g.lo - 1) % n], c) <= tol)
+    --g.lo;
+  while (g.hi < s.hi && length_2point(ring[(first + g.hi) % n], c) <= tol)
+    ++g.hi;
+  return g;
+}
+
+// The cluster at the heart of span s of a chain: the vertices within tol of
+// its vertex nearest its centre. Where several lie equally near (a chain
+// drawn symmetrically), the vertices within tol of each of them, as no
+// choice among them would keep to the chain's mirror image; none where no
+// vertex is.
+template <class Ring>
+Span CoreCluster(const Ring& ring, std::size_t first, Span s, double tol)
+{
+  const std::size_t n = ring.size();
+  const CKelCoord2D centre = CentreOf(ring, first, s);
+  std::vector<double> d;
+  for (std::size_t j = s.lo; j < s.hi; ++j)
+    d.push_back(length_2point(ring[(first + j) % n], centre));
+  const double nearest = *std::min_element(d.begin(), d.end());
+  Span core = s;
+  for (std::size_t j = s.lo; j < s.hi; ++j) {
+    if (d[j - s.lo] > nearest + KelTol::BlockSurveyTie * tol)
+      continue;
+    const Span g = GrownFrom(ring, first, s, j, tol);
+    core = {std::max(core.lo, g.lo), std::min(core.hi, g.hi)};
+  }
+  return core.lo < core.hi ? core : Span{s.lo, s.lo};
+}
+
+// The vertices that stand for cluster c of the chain from `first`: the one
+// moving the area least, of those the one nearest the cluster's centre.
+// Vertices that tie on both (a cluster drawn symmetrically about its
+// neighbours) all stay, as no choice among them would keep to the mirror
+// image; coinciding vertices are one.
+template <class Ring>
+void KeepStandIns(const Ring& ring, std::size_t first, Span c, double tol, std::vector<bool>& keep)
+{
+  const std::size_t n = ring.size();
+  const auto at = [&](std::size_t j) -> const CKelCoord2D& { return ring[(first + j + n) % n]; };
+  const CKelCoord2D& before = at(c.lo + n - 1);
+  const CKelCoord2D& after = at(c.hi);
+  // Twice the areas, about `before`.
+  const auto cross = [&](const CKelCoord2D& p, const CKelCoord2D& q) {
+    return (p.m_x - before.m_x) * (q.m_y - before.m_y) - (q.m_x - before.m_x) * (p.m_y - before.m_y);
+  };
+  double drawn = cross(at(c.hi - 1), after);
+  for (std::size_t j = c.lo; j + 1 < c.hi; ++j)
+    drawn += cross(at(j), at(j + 1));
+  std::vector<double> moved;
+  for (std::size_t j = c.lo; j < c.hi; ++j)
+    moved.push_back(std::fabs(drawn - cross(at(j), after)));
+  // Moved areas compared as heights over the chord between the neighbours.
+  const double areaTie = 2 * KelTol::BlockSurveyTie * tol * std::max(length_2point(before, after), tol);
+  const double least = *std::min_element(moved.begin(), moved.end());
+  const CKelCoord2D centre = CentreOf(ring, first, c);
+  double nearest = HUGE_VAL;
+  for (std::size_t j = c.lo; j < c.hi; ++j) {
+    if (moved[j - c.lo] <= least + areaTie)
+      nearest = std::min(nearest, length_2point(at(j), centre));
+  }
+  for (std::size_t j = c.lo; j < c.hi; ++j) {
+    bool stays = moved[j - c.lo] <= least + areaTie &&
+                 length_2point(at(j), centre) <= nearest + KelTol::BlockSurveyTie * tol;
+    for (std::size_t k = c.lo; k < j && stays; ++k)
+      stays = !(keep[(first + k) % n] && at(k).m_x == at(j).m_x && at(k).m_y == at(j).m_y);
+    keep[(first + j) % n] = stays;
+  }
+}
+
+// Clusters of neighbours lying within tol of one of them (a doubled point,
+// a notch's corners, a corner surveyed a millimetre either side) become the
+// vertices that stand for them (KeepStandIns). A chain of neighbours each
+// within tol of the next is taken apart from its heart (CoreCluster), then
+// what lies either side of that, so that the clusters depend on the
+// points alone: neither on where the listing starts nor on which way it
+// runs (growing them from a chain's first vertex would read a corner
+// surveyed as (9.9992, 0), (10, 0), (10, 0.0008) one way and its mirror
+// image another).
 template <class Ring>
 bool MergeClusters(Ring& ring, double tol)
 {
@@ -51,29 +160,21 @@ bool MergeClusters(Ring& ring, double tol)
   for (std::size_t k = 0; k < n;) {
     const std::size_t first = (start + k) % n;
     std::size_t len = 1;
-    while (k + len < n && length_2point(ring[(first + len - 1) % n], ring[(first + len) % n]) <= tol &&
-           length_2point(ring[first], ring[(first + len) % n]) <= tol)
+    while (k + len < n && length_2point(ring[(first + len - 1) % n], ring[(first + len) % n]) <= tol)
       ++len;
-    if (len > 1) {
-      const CKelCoord2D before = ring[(first + n - 1) % n];
-      const CKelCoord2D after = ring[(first + len) % n];
-      std::vector<CKelCoord2D> drawn{before};
-      for (std::size_t j = 0; j < len; ++j)
-        drawn.push_back(ring[(first + j) % n]);
-      drawn.push_back(after);
-      const double whole = SignedShoelaceArea(drawn);
-      std::size_t best = 0;
-      double least = 0;
-      for (std::size_t j = 0; j < len; ++j) {
-        const std::vector<CKelCoord2D> one{before, ring[(first + j) % n], after};
-        const double moved = std::fabs(whole - SignedShoelaceArea(one));
-        if (j == 0 || moved < least) {
-          best = j;
-          least = moved;
-        }
-      }
-      for (std::size_t j = 0; j < len; ++j)
-        keep[(first + j) % n] = j == best;
+    std::vector<Span> todo{{0, len}};
+    while (!todo.empty()) {
+      const Span s = todo.back();
+      todo.pop_back();
+      if (s.Size() < 2)
+        continue;
+      const Span core = CoreCluster(ring, first, s, tol);
+      if (core.Size() == 0)
+        continue;  // left as listed
+      if (core.Size() > 1)
+        KeepStandIns(ring, first, core, tol, keep);
+      todo.push_back({s.lo, core.lo});
+      todo.push_back({core.hi, s.hi});
     }
     k += len;
   }

@@ -201,6 +201,11 @@ inline constexpr double SiteSideFit = 4 * SiteOnLine;
 // bend (a side's points scattered a few millimetres over metres) the lines
 // cross anywhere along it, and the listed corner stands.
 inline constexpr double SitePinnedSlide = 2 * SiteSurveyTinyMax;
+// Two parts of a self-crossing deemed outline whose areas differ by no
+// more than this share of their shoelace terms' sizes (taken about the
+// pinch) are of one size: far above the round-off of a lot turned and
+// moved 3e5 m from the origin, far below anything a survey draws.
+inline constexpr double SitePartAreaTie = 1e-9;
 }  // namespace KelTol
 
 // Tolerances of the building volume model (blocks, floor profiles, walls).
@@ -241,6 +246,13 @@ inline constexpr double BlockAreaRound = 1e-9;
 // points are given, and the point band beyond it, so that a point doubled a
 // millimetre aside counts whatever the round-off of its coordinates.
 inline constexpr double BlockSurveyPoint = 1e-3 + BlockPoint;
+// Two vertices that may stand for a cluster of survey points (by the area
+// each moves, as a height over the chord between the cluster's neighbours,
+// and by its distance from the cluster's centre) are as good as each other
+// when they differ by no more than this share of the survey point band: far
+// above the round-off of coordinates 3e5 m from the origin (a few 1e-11 m),
+// far below any distance a survey draws.
+inline constexpr double BlockSurveyTie = 1e-6;
 
 }  // namespace KelTol
 

@@ -214,27 +214,14 @@ double Along(const CKelCoord2D& a, const CKelCoord2D& v, const CKelCoord2D& w)
   return (v.m_x - a.m_x) * (w.m_x - v.m_x) + (v.m_y - a.m_y) * (w.m_y - v.m_y);
 }
 
-// The outline without the points that enclose nothing (CleanOutline, by
-// the lot's own tiny size): a corner's angle taken against an edge of no
-// length is no angle at all and turns a convex corner into a mitre far
-// outside the distance, a spike's tip would be traced round as if it held
-// ground, and a run back along an edge is a needle of no width the trace
-// cannot go round. A back-track's tip stays where it is, so the line keeps
-// its distance from every point the outline reaches.
-// Where u -> v crosses p -> q strictly inside both, about v for the digits
-// of far coordinates.
+// Where u -> v crosses p -> q strictly inside both.
 std::optional<CKelCoord2D> StrictCrossing(const CKelCoord2D& u, const CKelCoord2D& v, const CKelCoord2D& p,
                                           const CKelCoord2D& q)
 {
-  const double ax = u.m_x - v.m_x, ay = u.m_y - v.m_y;
-  const double px = p.m_x - v.m_x, py = p.m_y - v.m_y, qx = q.m_x - v.m_x, qy = q.m_y - v.m_y;
-  const double sp = ax * py - ay * px, sq = ax * qy - ay * qx;
-  const double su = (qx - px) * (ay - py) - (qy - py) * (ax - px);
-  const double sv = (qx - px) * (-py) - (qy - py) * (-px);
-  if (!(sp * sq < 0) || !(su * sv < 0))
+  CKelCoord2D x;
+  if (!CalCrossPoint5(u.m_x, u.m_y, v.m_x, v.m_y, p.m_x, p.m_y, q.m_x, q.m_y, &x.m_x, &x.m_y))
     return std::nullopt;
-  const double t = sp / (sp - sq);
-  return CKelCoord2D(v.m_x + px + t * (qx - px), v.m_y + py + t * (qy - py));
+  return x;
 }
 
 // The outline without the loops it makes across a chain of edges drawing
@@ -251,7 +238,7 @@ std::vector<CKelCoord2D> WithoutTinyLoops(std::vector<CKelCoord2D> pts, double t
     for (std::size_t i = 0; i < n && !cut; ++i) {
       const auto at = [&](std::size_t k) -> const CKelCoord2D& { return pts[(i + k) % n]; };
       double chain = 0;
-      for (std::size_t k = 1; n > k + 3; ++k) {
+      for (std::size_t k = 1; k + 3 <= n; ++k) {
         chain += length_2point(at(k - 1), at(k));
         if (!(chain <= tiny))
           break;
@@ -277,6 +264,13 @@ std::vector<CKelCoord2D> WithoutTinyLoops(std::vector<CKelCoord2D> pts, double t
   return pts;
 }
 
+// The outline without the points that enclose nothing (CleanOutline, by
+// the lot's own tiny size): a corner's angle taken against an edge of no
+// length is no angle at all and turns a convex corner into a mitre far
+// outside the distance, a spike's tip would be traced round as if it held
+// ground, and a run back along an edge is a needle of no width the trace
+// cannot go round. A back-track's tip stays where it is, so the line keeps
+// its distance from every point the outline reaches.
 CKelArea<CKelCoord2D> WithoutRepeats(const CKelArea<CKelCoord2D>& outline)
 {
   // An outline of fewer than three points comes back whole; its repeats

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "CKelHSite.h"
+#include "KelEdge.h"
 #include "KelGeometry.h"
 #include "KelTolerance.h"
 
@@ -39,6 +40,18 @@ double SideDistance(const CRoadLineParam& line, const CKelCoord2D& p)
 }
 
 CKelCoord3D Flat(const CKelCoord2D& p) { return CKelCoord3D(p.m_x, p.m_y, 0); }
+
+// 1 inside the site, -1 on its outline, 0 outside. Inside is counted by
+// the half-open rule, not by the banded count: where two roads' site lines
+// meet level with a corner, a doubled corner a few micrometres off that
+// level is level with the crossing for the band yet not with the corner,
+// and the banded count took the crossing beyond a corner cut for inside.
+int WhereIn(const CKelHSite& site, const CKelCoord2D& p)
+{
+  if (site.InArea(p, KelTol::OnEdge, KelTol::OnEdge, CKelHSite::Crossing::TenthTol) == -1)
+    return -1;
+  return KelEdge::CrossesOddly(site.m_pt, p) ? 1 : 0;
+}
 
 }  // namespace
 
@@ -192,11 +205,11 @@ int CKelHSite::CheckNewCross(const CSiteRoadTable& r1, const CSiteRoadTable& r2)
     if (check_side(r2.m_SiteBeg, r2.m_SiteEnd, r1.m_SiteBeg) != 0)
       return 0;
     const CKelCoord2D mid = Midpoint(r2.m_SiteBeg, r1.m_SiteEnd);
-    if (InArea(mid, KelTol::OnEdge, KelTol::OnEdge) == 1)
+    if (WhereIn(*this, mid) == 1)
       return 0;
     return length_2point(r1.m_SiteEnd, r2.m_SiteBeg) > length_2point(r1.m_SiteBeg, r2.m_SiteEnd) ? -2 : -1;
   }
-  const int where = InArea(x[0], KelTol::OnEdge, KelTol::OnEdge);
+  const int where = WhereIn(*this, x[0]);
   if (where == 1)
     return 0;
   if (where == -1 && (check_sideline(r1.m_no, x[0]) != 0 || check_sideline(r2.m_no, x[0]) != 0))

@@ -8,6 +8,7 @@
 #include "CKelArchiveCore.h"
 #include "CKelHSite.h"
 #include "CKelSiteWorkOutline.h"
+#include "KelEdge.h"
 #include "KelGeometry.h"
 #include "KelList.h"
 #include "KelOutlineClean.h"
@@ -653,38 +654,126 @@ bool CKelMSite::CheckCrossLine(CKelAreaCoord2D& poly)
   return inserted;
 }
 
-void CKelMSite::DeleteReveseArea(CKelAreaCoord2D& poly)
+namespace {
+
+// A part of a pinched outline: its points, and its area taken about the
+// pinch (so that coordinates far from the origin keep their digits) with
+// the sum of its shoelace terms' sizes, the scale of its round-off.
+struct Part {
+  std::vector<CKelCoord2D> m_Pts;
+  double m_Area = 0;
+  double m_Terms = 0;
+};
+
+Part PartOf(std::vector<CKelCoord2D> pts)
 {
-  // Of all the pinches, the one whose larger part is largest: the first
-  // pinch in the listing's order would make the part kept depend on where
-  // the outline starts and which way it runs, so a site read mirrored or
-  // from another corner could lose another lobe.
-  const std::size_t n = poly.m_pt.size();
-  std::vector<CKelCoord2D> best;
-  double bestArea = 0;
+  Part part{std::move(pts)};
+  const CKelCoord2D& o = part.m_Pts.front();
+  for (std::size_t k = 1; k + 1 < part.m_Pts.size(); ++k) {
+    const CKelCoord2D& a = part.m_Pts[k];
+    const CKelCoord2D& b = part.m_Pts[k + 1];
+    const double term = (a.m_x - o.m_x) * (b.m_y - o.m_y) - (b.m_x - o.m_x) * (a.m_y - o.m_y);
+    part.m_Area += term / 2;
+    part.m_Terms += std::fabs(term) / 2;
+  }
+  return part;
+}
+
+// The parts of every pinch (a point listed twice) that enclose ground.
+std::vector<Part> PartsAtPinches(const std::vector<CKelCoord2D>& pts)
+{
+  std::vector<Part> parts;
+  const std::size_t n = pts.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
-      if (!(poly.m_pt[i] == poly.m_pt[j]))
+      if (!(pts[i] == pts[j]))
         continue;
-      CKelAreaCoord2D loop;
-      CKelAreaCoord2D rest;
-      loop.m_pt.assign(poly.m_pt.begin() + static_cast<long>(i), poly.m_pt.begin() + static_cast<long>(j));
-      rest.m_pt.assign(poly.m_pt.begin() + static_cast<long>(j), poly.m_pt.end());
-      rest.m_pt.insert(rest.m_pt.end(), poly.m_pt.begin(), poly.m_pt.begin() + static_cast<long>(i));
-      const double al = loop.Area();
-      const double ar = rest.Area();
-      if (al <= 0 && ar <= 0)
-        continue;
-      const bool keepLoop = al > 0 && (ar <= 0 || al > ar);
-      if (std::max(al, ar) > bestArea) {
-        bestArea = std::max(al, ar);
-        best = keepLoop ? loop.m_pt : rest.m_pt;
+      std::vector<CKelCoord2D> rest(pts.begin() + static_cast<long>(j), pts.end());
+      rest.insert(rest.end(), pts.begin(), pts.begin() + static_cast<long>(i));
+      for (Part part : {PartOf({pts.begin() + static_cast<long>(i), pts.begin() + static_cast<long>(j)}),
+                        PartOf(std::move(rest))}) {
+        if (part.m_Area > 0)
+          parts.push_back(std::move(part));
       }
     }
   }
-  if (best.empty())
+  return parts;
+}
+
+// The parts that tie for the largest (to round-off).
+std::vector<const Part*> Largest(const std::vector<Part>& parts)
+{
+  const Part* best = nullptr;
+  for (const Part& part : parts) {
+    if (best == nullptr || part.m_Area > best->m_Area)
+      best = &part;
+  }
+  std::vector<const Part*> tied;
+  for (const Part& part : parts) {
+    if (best->m_Area - part.m_Area <= KelTol::SitePartAreaTie * (best->m_Terms + part.m_Terms))
+      tied.push_back(&part);
+  }
+  return tied;
+}
+
+// Whether two outlines are one, listed from other starts.
+bool SameRing(const std::vector<CKelCoord2D>& a, const std::vector<CKelCoord2D>& b)
+{
+  const std::size_t n = a.size();
+  if (b.size() != n)
+    return false;
+  for (std::size_t s = 0; s < n; ++s) {
+    std::size_t k = 0;
+    while (k < n && a[k].m_x == b[(s + k) % n].m_x && a[k].m_y == b[(s + k) % n].m_y)
+      ++k;
+    if (k == n)
+      return true;
+  }
+  return n == 0;
+}
+
+// The outline the cuts end at: the largest part at any pinch, cut again
+// until no pinch holds ground on both sides. Where parts tie for the
+// largest, each is followed: one end (symmetric loops cut off in either
+// order) is that end; ends that differ (a figure of eight of two equal
+// lobes, its own mirror image and half turn, which another start lists
+// alike) leave the outline whole, as no rule choosing one could keep the
+// mirrored lobe of the mirrored figure.
+std::optional<std::vector<CKelCoord2D>> CutEnd(std::vector<CKelCoord2D> pts)
+{
+  for (;;) {
+    const std::vector<Part> parts = PartsAtPinches(pts);
+    if (parts.empty())
+      return pts;
+    const std::vector<const Part*> tied = Largest(parts);
+    if (tied.size() == 1) {
+      pts = tied.front()->m_Pts;
+      continue;
+    }
+    std::optional<std::vector<CKelCoord2D>> end;
+    for (const Part* part : tied) {
+      const std::optional<std::vector<CKelCoord2D>> one = CutEnd(part->m_Pts);
+      if (!one || (end && !SameRing(*end, *one)))
+        return std::nullopt;
+      end = one;
+    }
+    return end;
+  }
+}
+
+}  // namespace
+
+void CKelMSite::DeleteReveseArea(CKelAreaCoord2D& poly)
+{
+  // The largest part is kept, not the part at the first pinch in the
+  // listing's order, which would depend on where the outline starts and
+  // which way it runs, so that a site read mirrored or from another corner
+  // could lose another lobe; and cut again until it holds no ground on
+  // both sides of a pinch.
+  const std::optional<std::vector<CKelCoord2D>> end = CutEnd(poly.m_pt);
+  if (!end || end->size() == poly.m_pt.size())
     return;
-  poly.m_pt = best;
+  poly.m_pt = *end;
   poly.m_area = poly.m_xmin = poly.m_xmax = poly.m_ymin = poly.m_ymax = 0;
 }
 
@@ -728,34 +817,10 @@ double CKelMSite::CalcSiteDistance(const CKelCoord2D& p) const
   return best;
 }
 
-namespace {
-
-// Whether p lies strictly inside the outline by the crossing rule with
-// half-open edges: an edge counts when p's level lies in [its lower end,
-// its upper end), so a point level with a vertex meets the outline there
-// once whatever the survey did to the vertices' last digits, and no band
-// can make it miss both edges.
-bool CrossesOddly(const std::vector<CKelCoord2D>& pts, const CKelCoord2D& p)
-{
-  bool inside = false;
-  const std::size_t n = pts.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    const CKelCoord2D& a = pts[k];
-    const CKelCoord2D& b = pts[(k + 1) % n];
-    if ((a.m_y <= p.m_y) == (b.m_y <= p.m_y))
-      continue;
-    const double x = a.m_x + (p.m_y - a.m_y) / (b.m_y - a.m_y) * (b.m_x - a.m_x);
-    if (x > p.m_x)
-      inside = !inside;
-  }
-  return inside;
-}
-
-}  // namespace
-
 double CKelMSite::CalcSiteDistance3(const CKelCoord2D& p) const
 {
-  if (m_pt.empty() || InArea(p, KelTol::OnEdge, KelTol::OnEdge, Crossing::TenthTol) != 0 || CrossesOddly(m_pt, p))
+  if (m_pt.empty() || InArea(p, KelTol::OnEdge, KelTol::OnEdge, Crossing::TenthTol) != 0 ||
+      KelEdge::CrossesOddly(m_pt, p))
     return 0;
   return CalcSiteDistance(p);
 }

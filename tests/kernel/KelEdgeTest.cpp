@@ -129,3 +129,24 @@ TEST(KelEdgeLevelIndex, OutlinesItCannotIndexFallBackToThePlainLocation)
 }
 
 }  // namespace
+
+// The half-open crossing count: a point level with a vertex meets the
+// outline there once, whichever way the edges leave it: beyond a corner
+// cut, level with its corner within a micrometre while that corner's
+// neighbour lies 9 um lower, it is outside; 5 um above the edge from that
+// neighbour, inside; and so listed either way round.
+TEST(KelEdgeCrossesOddly, PointsLevelWithVerticesCountOnce)
+{
+  const std::vector<CKelCoord2D> lot{{0, 0}, {0, -9e-6}, {22, 0}, {25, 1.5}, {25, 20}, {0, 20}};
+  struct Row {
+    CKelCoord2D m_P;
+    bool m_Inside;
+  };
+  const Row rows[] = {{{25, 1.3e-7}, false}, {{25, 1.2e-6}, false}, {{-3, 0}, false},
+                      {{10, 0}, true},       {{24, 1.5}, true},     {{26, 1.5}, false}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.m_Inside, KelEdge::CrossesOddly(lot, row.m_P)) << row.m_P.m_x << ", " << row.m_P.m_y;
+    const std::vector<CKelCoord2D> back(lot.rbegin(), lot.rend());
+    EXPECT_EQ(row.m_Inside, KelEdge::CrossesOddly(back, row.m_P)) << row.m_P.m_x << ", " << row.m_P.m_y;
+  }
+}

@@ -581,6 +581,22 @@ TEST(KelNumeric, SinglePrecisionCrossingsAndTheDoubleFormUsingTheDirectionsAngle
   ExpectPoint(9, 9, at);
 }
 
+// The double form of the strict crossing keeps the digits of survey
+// coordinates 3e5 m from the origin: segments a millimetre long crossing a
+// micrometre inside both cross; one ending on the other, or stopping a
+// micrometre short of it, does not.
+TEST(KelNumeric, StrictCrossingInDoublePrecisionAtSurveyCoordinates)
+{
+  const double X = 3e5 + 0.123, Y = -2e5 + 0.456;
+  double x = 0, y = 0;
+  ASSERT_TRUE(CalCrossPoint5(X - 1e-3, Y, X + 1e-3, Y, X, Y - 1e-6, X, Y + 1e-3, &x, &y));
+  EXPECT_NEAR(X, x, 1e-9);
+  EXPECT_NEAR(Y, y, 1e-9);
+  EXPECT_FALSE(CalCrossPoint5(X - 1e-3, Y, X + 1e-3, Y, X, Y, X, Y + 1e-3, &x, &y));
+  EXPECT_FALSE(CalCrossPoint5(X - 1e-3, Y, X - 1e-6, Y, X, Y - 1e-3, X, Y + 1e-3, &x, &y));
+  EXPECT_FALSE(CalCrossPoint5(X - 1e-3, Y, X + 1e-3, Y, X - 1e-3, Y + 1e-6, X + 1e-3, Y + 1e-6, &x, &y));
+}
+
 // --- On-segment tests ---------------------------------------------------------------
 
 TEST(KelOnLine, DominantAxisTestsToleranceBandsAndTheInterpolatedHeight)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +206,42 @@ void ExpectPoints(std::initializer_list<std::pair<double, double>> expected, con
     SCOPED_TRACE(testing::Message() << "point " << i);
     ExpectXY(x, y, actual[i++], tol);
   }
+}
+
+// A placement of an outline: mirrored (x -> -x) first, then turned about
+// the origin, then moved; Back brings a placed point home.
+struct Placement {
+  double m_Turn = 0, m_X = 0, m_Y = 0;
+  bool m_Mirror = false;
+  CKelCoord2D To(const CKelCoord2D& p) const
+  {
+    const double x = m_Mirror ? -p.m_x : p.m_x, c = std::cos(m_Turn), s = std::sin(m_Turn);
+    return {m_X + c * x - s * p.m_y, m_Y + s * x + c * p.m_y};
+  }
+  CKelCoord2D Back(const CKelCoord2D& q) const
+  {
+    const double c = std::cos(m_Turn), s = std::sin(m_Turn), dx = q.m_x - m_X, dy = q.m_y - m_Y;
+    const double x = c * dx + s * dy;
+    return {m_Mirror ? -x : x, -s * dx + c * dy};
+  }
+};
+
+// The points that two placed results bring home, the same as a set, each
+// within tol: sorted on a grid of tol first, so round-off cannot swap two
+// points of one x.
+inline void ExpectSamePointSet(std::vector<CKelCoord2D> expected, std::vector<CKelCoord2D> actual, double tol)
+{
+  const auto sorted = [tol](std::vector<CKelCoord2D>& pts) {
+    const auto cell = [tol](double v) { return std::llround(v / tol); };
+    std::sort(pts.begin(), pts.end(), [&](const CKelCoord2D& a, const CKelCoord2D& b) {
+      return cell(a.m_x) != cell(b.m_x) ? cell(a.m_x) < cell(b.m_x) : cell(a.m_y) < cell(b.m_y);
+    });
+  };
+  sorted(expected);
+  sorted(actual);
+  ASSERT_EQ(expected.size(), actual.size());
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    EXPECT_LE(expected[k].GetLength(actual[k]), tol) << "point " << k;
 }
 
 }  // namespace kel_test

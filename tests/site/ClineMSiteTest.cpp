@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "CClineDataPickup.h"
 #include "CKelMSite.h"
@@ -542,6 +545,48 @@ TEST(MSite, CrossingsPutInAreThoseOfTheEdgeByEdgePass)
     crossed += any ? 1 : 0;
   }
   EXPECT_GT(crossed, 80);
+}
+
+// At a pinch the larger lobe is kept from every start, at every placement,
+// and mirrored the mirrored lobe; two lobes of one area both stay (the
+// outline is left whole), whether or not one is the other's mirror image
+// or half turn.
+TEST(MSite, PinchKeepsTheLargerLobeFromEveryStartAndMirrored)
+{
+  using Pts = std::vector<CKelCoord2D>;
+  struct Row {
+    const char* m_Name;
+    Pts m_Ring, m_Kept;
+  };
+  const Pts eight{{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-1, 1}, {-1, -1}};
+  const Pts other{{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-0.5, 2}, {-1, 0}};
+  const Row rows[] = {{"equal lobes", eight, eight},
+                      {"the left lobe larger", {{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-1.1, 1.1}, {-1.1, -1.1}},
+                       {{0, 0}, {-1.1, 1.1}, {-1.1, -1.1}}},
+                      {"lobes of one area, other shapes", other, other}};
+  const kel_test::Placement places[] = {{0, 0, 0, false}, {0, 0, 0, true},
+                                        {0.7, 3e5, -2e5, false}, {2.1, -2e5, 3e5, true}};
+  for (const Row& row : rows) {
+    for (const kel_test::Placement& at : places) {
+      Pts placed;
+      for (const CKelCoord2D& p : row.m_Ring)
+        placed.push_back(at.To(p));
+      if (at.m_Mirror)
+        std::reverse(placed.begin(), placed.end());  // counter-clockwise again
+      for (std::size_t start = 0; start < placed.size(); ++start) {
+        SCOPED_TRACE(std::string(row.m_Name) + ", turned " + std::to_string(at.m_Turn) +
+                     (at.m_Mirror ? ", mirrored" : "") + ", from point " + std::to_string(start));
+        CKelAreaCoord2D poly;
+        for (std::size_t k = 0; k < placed.size(); ++k)
+          poly.m_pt.push_back(placed[(start + k) % placed.size()]);
+        CKelMSite::DeleteReveseArea(poly);
+        Pts back;
+        for (const CKelCoord2D& q : poly.m_pt)
+          back.push_back(at.Back(q));
+        kel_test::ExpectSamePointSet(row.m_Kept, back, 1e-6);
+      }
+    }
+  }
 }
 
 TEST(ClineWalk, TinyArcPlacesItsEnds)

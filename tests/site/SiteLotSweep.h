@@ -17,16 +17,23 @@
 //    stub below the tiny size, another first point, the other direction, a
 //    side surveyed every few centimetres with a scatter up to 1 mm, a stretch
 //    of any side listed every 1 mm to 10 cm, points exactly on chords, a
-//    corner listed again outside up to the tiny size away), with its size
-//    s: how far it moves the outline;
+//    corner listed again outside up to the tiny size away, a corner of a
+//    triangle or beside a corner cut listed again in any direction), with
+//    its size s: how far it moves the outline;
 //  - a placement: turned, moved 3e5 m, mirrored; results are brought back
 //    into the lot's own frame (Back) to be compared.
 // Lots run from 8 m to 600 m; road widths, poles and chamfers keep their
 // real sizes whatever the lot's.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -626,6 +633,91 @@ inline Change MakeChange(const Lot& lot, ChangeKind kind, Rng& rng)
   return {ChangeKind::None, "clean", lot.m_Listing, 0};
 }
 
+// --- Corners listed again --------------------------------------------------------
+
+// Lots for a corner listed again (drawn on a generator of their own, so the
+// families above keep their lots): a triangle of 8 m to 480 m, 5 to 120
+// degrees at its corners, with no road, one or two; and a lot whose roads
+// of 4 to 15 m meet across a marked corner cut of 0.5 to 3 m.
+inline Lot TriangleLot(Rng& rng)
+{
+  const double w = LogUniform(rng, 8, 480);
+  const double a = Uniform(rng, 5, 120), b = Uniform(rng, 5, std::min(120.0, 175 - a));
+  const double ra = a * KelAngle::Pi / 180, rb = b * KelAngle::Pi / 180;
+  const double side = w * std::sin(rb) / std::sin(ra + rb);
+  const int roads = Pick(rng, 3);
+  const SideKind R = SideKind::Road, N = SideKind::Neighbour;
+  const double w1 = RoadWidth(rng), w2 = RoadWidth(rng);
+  return LotBuilder("triangle " + Num(w) + " at " + Num(a) + " | " + Num(b) + " degrees, " + std::to_string(roads) +
+                    " roads")
+      .Corner(0, 0, roads > 0 ? R : N, w1).Corner(w, 0)
+      .Corner(side * std::cos(ra), side * std::sin(ra), roads > 1 ? R : N, w2).Done();
+}
+
+inline Lot CutBetweenRoadsLot(Rng& rng)
+{
+  const double w = LogUniform(rng, 12, 200), h = std::max(12.0, w * Uniform(rng, 0.6, 1.4));
+  const double c1 = Uniform(rng, 0.5, 3), c2 = Coin(rng) ? c1 : Uniform(rng, 0.5, 3);
+  const double south = std::round(Uniform(rng, 4, 15) * 2) / 2, east = std::round(Uniform(rng, 4, 15) * 2) / 2;
+  return LotBuilder("cut between roads " + Num(w) + " x " + Num(h) + ", roads " + Num(south) + " | " + Num(east) +
+                    ", cut " + Num(c1) + " | " + Num(c2))
+      .Corner(0, 0, SideKind::Road, south).Corner(w - c1, 0, SideKind::Cut).Corner(w, c2, SideKind::Road, east)
+      .Corner(w, h).Corner(0, h).Done();
+}
+
+// Listed point k listed again at p, just after it or just before it: a
+// corner a conversion's round-off doubled, or one surveyed twice. Where the
+// edges either side of the pair cross (p outside the lot), the lot's own
+// outline is cut there, as much as |x - corner| / sin of the corner's
+// angle from it at a sharp corner: that is how far the change moves the
+// outline. Like a stub, it may turn the edges at the corner by its distance
+// off their lines over their length.
+inline Change CornerListedAgain(const Lot& lot, std::size_t k, const CKelCoord2D& p, bool after)
+{
+  const Listing& in = lot.m_Listing;
+  const std::size_t n = in.size();
+  const CKelCoord2D &v = in[k].m_P, &prev = in[(k + n - 1) % n].m_P, &next = in[(k + 1) % n].m_P;
+  double size = v.GetLength(p);
+  // The edge before the pair (prev to its first) against the edge after it.
+  const CKelCoord2D &a = after ? v : p, &b = after ? p : v;
+  const double d = (a.m_x - prev.m_x) * (next.m_y - b.m_y) - (a.m_y - prev.m_y) * (next.m_x - b.m_x);
+  if (d != 0) {
+    const double t = ((b.m_x - prev.m_x) * (next.m_y - b.m_y) - (b.m_y - prev.m_y) * (next.m_x - b.m_x)) / d;
+    const double u = ((b.m_x - prev.m_x) * (a.m_y - prev.m_y) - (b.m_y - prev.m_y) * (a.m_x - prev.m_x)) / d;
+    if (t > 0 && t < 1 && u > 0 && u < 1)
+      size = std::max(size, v.GetLength({prev.m_x + t * (a.m_x - prev.m_x), prev.m_y + t * (a.m_y - prev.m_y)}));
+  }
+  const double off = std::max(OffLine(prev, v, p), OffLine(v, next, p));
+  return {ChangeKind::CornerOutside,
+          "corner " + std::to_string(k) + " listed again " + Num(v.GetLength(p)) + " away at (" + Num(p.m_x) + ", " +
+              Num(p.m_y) + ")" + (after ? ", after it" : ", before it"),
+          WithPointBy(in, k, p, after), size, off / std::min(prev.GetLength(v), v.GetLength(next)), v};
+}
+
+// A listed corner listed again `least` to `most` away in any direction.
+inline Change CornerListedAgain(const Lot& lot, Rng& rng, double least, double most)
+{
+  const PickedCorner corner = PickCorner(lot.m_Listing, rng);
+  const double gap = LogUniform(rng, least, most), angle = Uniform(rng, 0, KelAngle::TwoPi);
+  const CKelCoord2D p(corner.m_V.m_x + gap * std::cos(angle), corner.m_V.m_y + gap * std::sin(angle));
+  return CornerListedAgain(lot, corner.m_K, p, Coin(rng));
+}
+
+// A lot of either kind with one of its corners listed again: 1 um to 2 mm
+// away on a triangle, 1 to 50 um on a lot with a cut between roads.
+struct ListedAgain {
+  Lot m_Lot;
+  Change m_Change;
+};
+
+inline ListedAgain CornerListedAgainLot(Rng& rng)
+{
+  const bool triangle = Coin(rng);
+  Lot lot = triangle ? TriangleLot(rng) : CutBetweenRoadsLot(rng);
+  Change change = CornerListedAgain(lot, rng, 1e-6, triangle ? 2e-3 : 5e-5);
+  return {std::move(lot), std::move(change)};
+}
+
 // --- Placements -------------------------------------------------------------------
 
 // Mirrored (x -> -x) first, then turned about the origin, then moved. A
@@ -723,6 +815,64 @@ inline CKelHSite SiteOf(const Lot& lot, Listing listing, const Placement& at)
   site.m_Road = site.CalcRoadData();
   site.m_Cross = site.SetCrossRoad(site.m_Road);
   return site;
+}
+
+// What a sweep's fuzz input asks for: the seed (its first eight bytes,
+// little-endian) and the number of changes (1 to 8 by its ninth byte, 4
+// without one); none for fewer than eight bytes. The sweeps' fuzz targets
+// and the tests replaying their corpora read inputs alike.
+struct FuzzedSweep {
+  std::uint64_t m_Seed = 0;
+  int m_Changes = 4;
+};
+
+inline std::optional<FuzzedSweep> FuzzedSweepOf(const std::uint8_t* data, std::size_t size)
+{
+  if (size < 8)
+    return std::nullopt;
+  FuzzedSweep run;
+  for (int k = 7; k >= 0; --k)
+    run.m_Seed = (run.m_Seed << 8) | data[k];
+  if (size > 8)
+    run.m_Changes = 1 + data[8] % 8;
+  return run;
+}
+
+// The sweep a corpus file asks for; none for one too short.
+inline std::optional<FuzzedSweep> FuzzedSweepOfFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return FuzzedSweepOf(bytes.data(), bytes.size());
+}
+
+// The seeds a sweep test runs: 1 to `lots`, or those the environment
+// variable `variable` names ("first-last") for a wider run by hand.
+inline std::pair<int, int> SweptSeeds(const char* variable, int lots)
+{
+  const char* seeds = std::getenv(variable);
+  int first = 1, last = lots;
+  if (seeds != nullptr && std::sscanf(seeds, "%d-%d", &first, &last) != 2)
+    return {1, lots};
+  return {first, last};
+}
+
+// The inputs of a fuzz target's corpus folder, in name order; and a name
+// as a test name may spell it.
+inline std::vector<std::string> CorpusInputs(const std::filesystem::path& folder)
+{
+  std::vector<std::string> inputs;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+    inputs.push_back(entry.path().string());
+  std::sort(inputs.begin(), inputs.end());
+  return inputs;
+}
+
+inline std::string TestName(std::string name)
+{
+  for (char& c : name)
+    c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
 }
 
 // The listing as text, for a failure's report: "x y side" per point.

@@ -4,9 +4,11 @@
 // width meeting at a bend, 8 m to 600 m across, each read clean at the
 // origin and judged against GEOS, then changed as a survey changes it
 // (among them one dense stretch of a side, points exactly on chords or a
-// corner listed again outside) and placed elsewhere; every site reader is
-// judged against the clean lot (SiteSweepJudge.h, which also says which
-// changes are judged). fuzz_site_sweep runs the same from fuzzed seeds.
+// corner listed again outside) and placed elsewhere, and a triangle or a
+// lot with a cut between roads with a corner listed again; every site
+// reader is judged against the clean lot (SiteSweepJudge.h, which also says
+// which changes are judged). fuzz_site_sweep runs the same from fuzzed
+// seeds, and every input of its corpus is a test here.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +17,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,24 +34,32 @@ namespace {
 constexpr int kLots = 300;
 constexpr int kChangesPerLot = 8;
 
-// The seeds swept: 1 to kLots, or SITE_SWEEP_SEEDS ("first-last") for a
-// wider run by hand.
-std::pair<int, int> SweptSeeds()
+}  // namespace
+
+// Every input of fuzz_site_sweep's corpus, the findings named for what they
+// broke among them, keeps every invariant the fuzz target judges: one test
+// an input.
+class SiteSweepCorpus : public testing::TestWithParam<std::string> {};
+
+TEST_P(SiteSweepCorpus, KeepsTheSweepsInvariants)
 {
-  const char* seeds = std::getenv("SITE_SWEEP_SEEDS");
-  int first = 1, last = kLots;
-  if (seeds != nullptr && std::sscanf(seeds, "%d-%d", &first, &last) != 2)
-    return {1, kLots};
-  return {first, last};
+  const std::optional<site_sweep::FuzzedSweep> run = site_sweep::FuzzedSweepOfFile(GetParam());
+  ASSERT_TRUE(run);
+  for (const site_sweep::Case& c : site_sweep::Sweep(run->m_Seed, run->m_Changes, site_sweep::JudgedChanges()))
+    EXPECT_TRUE(c.m_Violations.empty()) << c.Text();
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(Inputs, SiteSweepCorpus,
+                         testing::ValuesIn(site_sweep::CorpusInputs(PLN_FUZZ_CORPUS "/fuzz_site_sweep")),
+                         [](const testing::TestParamInfo<std::string>& input) {
+                           return site_sweep::TestName(std::filesystem::path(input.param).filename().string());
+                         });
 
 TEST(SiteLotSweep, EveryReaderGivesTheCleanLotWhereverAndHoweverItIsListed)
 {
   std::map<std::string, int> broken;
   int cases = 0;
-  const auto [first, last] = SweptSeeds();
+  const auto [first, last] = site_sweep::SweptSeeds("SITE_SWEEP_SEEDS", kLots);
   for (int seed = first; seed <= last; ++seed) {
     for (const site_sweep::Case& c : site_sweep::Sweep(static_cast<std::uint64_t>(seed), kChangesPerLot, site_sweep::JudgedChanges())) {
       ++cases;
@@ -611,5 +623,88 @@ TEST(SiteLotSweep, CleanLotsOnceOffTheModelsReadAsModelled)
     EXPECT_TRUE(ModelRoads(lot) && ModelDeemedAny(lot)) << seed;
     for (const Violation& v : JudgeByModel(lot, clean, probes))
       ADD_FAILURE() << "seed " << seed << ": " << lot.m_Name << ": " << v.Text();
+  }
+}
+
+// A triangle with a corner listed again 3 um to 2 mm away, in directions
+// all round it, listed after it or before it (outside the lot, the listing
+// crosses itself in a tiny loop there), reads as the clean lot: its check
+// line made and as long, its roads and deemed site the clean ones, within
+// the allowances of a change of that size (at a sharp corner, the loop's
+// crossing a few centimetres along its sides); as does a lot of four
+// corners.
+TEST(SiteLotSweep, ACornerListedAgainNearbyChangesNothingOnTriangles)
+{
+  using namespace site_sweep;
+  const SideKind R = SideKind::Road;
+  const double c5 = std::cos(5 * KelAngle::Pi / 180), s5 = std::sin(5 * KelAngle::Pi / 180);
+  const Lot lots[] = {LotBuilder("5 degree triangle, two roads")
+                          .Corner(0, 0, R, 6).Corner(60, 0).Corner(58 * c5, 58 * s5, R, 6).Done(),
+                      LotBuilder("60 degree triangle, no road").Corner(0, 0).Corner(30, 0).Corner(15, 25.98).Done(),
+                      LotBuilder("right triangle, one road").Corner(0, 0, R, 6).Corner(20, 0).Corner(0, 15).Done(),
+                      LotBuilder("four corners, one of 5 degrees")
+                          .Corner(0, 0, R, 6).Corner(60, 0).Corner(58 * c5, 58 * s5).Corner(30, 4).Done()};
+  Rng rng(116);
+  const std::vector<Placement> placements = Placements(rng);
+  int judged = 0;
+  for (const Lot& lot : lots) {
+    const std::vector<CKelCoord2D> probes = Probes(lot);
+    const Readings clean = Read(lot, lot.m_Listing, placements[0], probes);
+    ASSERT_TRUE(clean.m_LineMade) << lot.m_Name;
+    for (std::size_t k = 0; k < lot.m_Listing.size(); ++k) {
+      const CKelCoord2D& v = lot.m_Listing[k].m_P;
+      for (const double gap : {3e-6, 2e-3}) {
+        for (int deg = 5; deg < 360; deg += 30) {
+          const double a = deg * KelAngle::Pi / 180;
+          const CKelCoord2D p(v.m_x + gap * std::cos(a), v.m_y + gap * std::sin(a));
+          const Change change = CornerListedAgain(lot, k, p, deg % 60 == 5);
+          const Placement& at = placements[static_cast<std::size_t>(judged++) % placements.size()];
+          SCOPED_TRACE(lot.m_Name + ", " + change.m_Name + "; " + at.m_Name);
+          for (const Violation& violation :
+               Judge(clean, Read(lot, change.m_Listing, at, probes), "tiny moves", TolerancesFor(lot, change)))
+            ADD_FAILURE() << violation.Text();
+        }
+      }
+    }
+  }
+}
+
+// Roads of 4 m and 15 m, and of 6 m and 12 m, meeting across a corner cut,
+// the frontage's far corner listed again 1 to 50 um away all round it (a
+// conversion's round-off): three roads' edges and the crossing across the
+// cut, the roads the clean lot's to the allowance of a change of that size,
+// at the origin and 3e5 m away.
+TEST(SiteLotSweep, ADoubledCornerKeepsTheRoadsAndTheirCrossingAcrossACut)
+{
+  using namespace site_sweep;
+  const SideKind R = SideKind::Road, C = SideKind::Cut;
+  const Lot lots[] = {LotBuilder("roads of 4 and 15 m")
+                          .Corner(0, 0, R, 4).Corner(22, 0, C).Corner(25, 1.5, R, 15).Corner(25, 20).Corner(0, 20).Done(),
+                      LotBuilder("roads of 6 and 12 m")
+                          .Corner(0, 0, R, 6).Corner(23, 0, C).Corner(25, 2, R, 12).Corner(25, 20).Corner(0, 20).Done()};
+  const Placement places[] = {{"origin", 0, 0, 0, false}, {"moved 3e5 m, turned 0.4", 3e5, -1.2e5, 0.4, false}};
+  for (const Lot& lot : lots) {
+    const CKelHSite clean = SiteOf(lot, lot.m_Listing, places[0]);
+    ASSERT_EQ(clean.m_Cross.size(), 1U) << lot.m_Name;
+    Readings cleanRoads;
+    for (const CSiteRoadTable& r : clean.m_Road)
+      cleanRoads.m_Roads.push_back({r.m_SiteBeg, r.m_SiteEnd, r.m_FarEnd, r.m_FarBeg});
+    for (const double gap : {1e-6, 9e-6, 1.1e-5, 1.4e-5, 5e-5}) {
+      for (int deg = 0; deg < 360; deg += 6) {
+        const double a = deg * KelAngle::Pi / 180;
+        const Listing listing = WithPointBy(lot.m_Listing, 0, {gap * std::cos(a), gap * std::sin(a)}, true);
+        for (const Placement& at : places) {
+          SCOPED_TRACE(lot.m_Name + ", corner listed again " + Num(gap) + " away at " + std::to_string(deg) +
+                       " degrees; " + at.m_Name);
+          const CKelHSite site = SiteOf(lot, Placed(listing, at), at);
+          EXPECT_EQ(site.m_Cross.size(), 1U);
+          PolygonSet roads;
+          for (const CSiteRoadTable& r : site.m_Road)
+            roads.push_back({at.Back(r.m_SiteBeg), at.Back(r.m_SiteEnd), at.Back(r.m_FarEnd), at.Back(r.m_FarBeg)});
+          EXPECT_LE(site_test::AreaJudge::XorArea(cleanRoads.m_Roads, roads),
+                    RoadsArea(TolerancesFor(lot, gap), cleanRoads));
+        }
+      }
+    }
   }
 }

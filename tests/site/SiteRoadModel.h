@@ -385,7 +385,7 @@ inline std::optional<site_geos::Geometry> ModelDeemedSite(const Lot& lot, bool n
       return std::nullopt;
     if (kind(k) != SideKind::Road)
       continue;
-    const std::optional<Corner> beg = ClassOf(lot, k), end = ClassOf(lot, k + 1);
+    const std::optional<Corner> beg = ClassOf(lot, k), end = ClassOf(lot, (k + 1) % n);
     if (!beg || !end || (kind(j) == SideKind::Neighbour && *beg == Corner::Reflex) ||
         (kind(k + 1) == SideKind::Neighbour && *end == Corner::Reflex))
       return std::nullopt;
@@ -420,10 +420,18 @@ inline std::optional<site_geos::Geometry> ModelDeemedSite(const Lot& lot, bool n
       strip[i].m_B = strip[k].m_A = *x;
       continue;
     }
-    site_geos::Polygon wedge{a.m_Q, a.m_Line.m_B};
+    // At a convex joint the lines meet at their crossing too (where the
+    // deemed outline turns from one to the other): a crossing within one
+    // line's own extent (a wide road meeting a narrow one at an obtuse
+    // corner) cuts that strip's square end off there.
+    if (meets && Dot(Minus(*x, a.m_Line.m_B), a.m_Line.Dir()) < 0)
+      strip[i].m_B = *x;
+    if (meets && Dot(Minus(*x, b.m_Line.m_A), b.m_Line.Dir()) > 0)
+      strip[k].m_A = *x;
+    site_geos::Polygon wedge{a.m_Q, strip[i].m_B};
     if (meets)
       wedge.push_back(*x);
-    wedge.insert(wedge.end(), {b.m_Line.m_A, b.m_P});
+    wedge.insert(wedge.end(), {strip[k].m_A, b.m_P});
     parts.push_back(wedge);
   }
   for (std::size_t k = 0; k < pieces.size(); ++k)

@@ -127,6 +127,7 @@ struct Tolerance {
   double m_Turn = 0;  // the change's (Change::m_Turn, m_Near)
   CKelCoord2D m_Near{};
   double m_Reach = 0;  // how far a deemed line lies off its side at most
+  double m_Diameter = 0;  // the lot's
 };
 
 // How far a deemed line lies off its road side at most: on the centre line
@@ -146,7 +147,9 @@ inline double DeemedReach(const Lot& lot)
 inline Tolerance TolerancesFor(const Lot& lot, double size)
 {
   const double d = lot.Diameter();
-  return {1e-6 * d + 20 * size, 1e-6 * d * d + 2 * d * size, size};
+  Tolerance tol{1e-6 * d + 20 * size, 1e-6 * d * d + 2 * d * size, size};
+  tol.m_Diameter = d;
+  return tol;
 }
 
 inline Tolerance TolerancesFor(const Lot& lot, const Change& change)
@@ -260,14 +263,24 @@ inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, 
     return out;
   expect("roads (area off the clean roads' union)", AreaJudge::XorArea(clean.m_Roads, got.m_Roads), 0,
          RoadsArea(tol, clean));
+  if (clean.m_Deemed.empty()) {  // a lot with no road has no deemed site
+    expect("deemed site of a lot with no road (points)", static_cast<double>(got.m_Deemed.size()), 0, 0);
+    return out;
+  }
   const bool simple = got.m_Deemed.size() >= 3 && !site_test::SelfCrosses(got.m_Deemed) && !site_test::TurnsStraightBack(got.m_Deemed);
   expect("deemed site simple", simple ? 1 : 0, 1, 0);
   // A side the change turns by t turns its deemed line about it: the line's
   // end across the side's end moves by t times the reach, sweeping a
-  // triangle of t reach^2 / 2 (twice that, for either end).
-  const double turned = tol.m_Turn * tol.m_Reach;
+  // triangle of t reach^2 / 2 (twice that, for either end). Where the deemed
+  // lines run out past the lot to meet (at a sharp corner between roads,
+  // far beyond it), they reach that far past the side's end instead, and
+  // the strip of width 2 s runs along the deemed site's own extent, as the
+  // roads' does along theirs.
+  const double beyond = std::max(0.0, Extent({clean.m_Deemed}) - tol.m_Diameter);
+  const double reach = std::max(tol.m_Reach, beyond);
+  const double turned = tol.m_Turn * reach;
   expect("deemed site (area off the clean one)", AreaJudge::XorArea({clean.m_Deemed}, {got.m_Deemed}), 0,
-         tol.m_Area + turned * tol.m_Reach);
+         tol.m_Area + 2 * beyond * tol.m_Size + turned * reach);
   double worst = 0, at = 0;
   for (std::size_t k = 0; k < clean.m_Distance.size() && k < got.m_Distance.size(); ++k) {
     const double off = std::fabs(clean.m_Distance[k] - got.m_Distance[k]);
@@ -507,6 +520,12 @@ inline std::vector<Violation> JudgeByModel(const Lot& lot, const Readings& clean
   };
   if (clean.m_Check != 0 || clean.m_Distance.size() != probes.size())
     return out;
+  if (std::none_of(lot.m_Sides.begin(), lot.m_Sides.end(), [](const Side& s) { return s.m_Kind == SideKind::Road; })) {
+    // No road: no roads, no deemed site, every probe at distance 0 from it.
+    expect("roads of a lot with no road", static_cast<double>(clean.m_Roads.size()), 0, 0);
+    expect("deemed site of a lot with no road (points)", static_cast<double>(clean.m_Deemed.size()), 0, 0);
+    return out;
+  }
   const site_geos::Geometry read = site_geos::Make(clean.m_Deemed);
   const std::optional<site_geos::Geometry> model = ModelDeemedAny(lot, nearChord);
   for (std::size_t k = 0; k < probes.size(); ++k) {
@@ -570,10 +589,28 @@ inline Case JudgeChange(const Lot& lot, const Readings& clean, const std::vector
   return one;
 }
 
+// A triangle or a lot with a cut between roads (a stream of its own, so the
+// seed's other lots stay as they were), judged clean against GEOS, then
+// with one of its corners listed again at a placement drawn from the
+// lot's: a repeated or doubled corner changes nothing.
+inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& out)
+{
+  Rng rng(seed ^ 0x2c0a1e7edb1ULL);
+  const ListedAgain again = CornerListedAgainLot(rng);
+  const Lot& lot = again.m_Lot;
+  const std::vector<Placement> placements = Placements(rng);
+  const std::vector<CKelCoord2D> probes = Probes(lot);
+  const Readings clean = Read(lot, lot.m_Listing, placements[0], probes);
+  out.push_back({lot.m_Name + " (seed " + std::to_string(seed) + ")", "clean, against GEOS", ChangeKind::None,
+                 placements[0].m_Name, JudgeByModel(lot, clean, probes)});
+  const Placement& at = placements[static_cast<std::size_t>(Pick(rng, static_cast<int>(placements.size())))];
+  out.push_back(JudgeChange(lot, clean, probes, again.m_Change, at, seed));
+}
+
 // The lot from seed (now and then one of the wider families instead), its
 // clean readings, then `changes` random changes of the kinds `judged`
-// allows, each at a random placement (none on a wider lot), and one of the
-// wider listings; every case judged.
+// allows, each at a random placement (none on a wider lot), one of the
+// wider listings and a corner listed again; every case judged.
 inline std::vector<Case> Sweep(std::uint64_t seed, int changes, const std::vector<ChangeKind>& judged)
 {
   Rng rng(seed);
@@ -598,6 +635,7 @@ inline std::vector<Case> Sweep(std::uint64_t seed, int changes, const std::vecto
   const ChangeKind kind = kWideChanges[Pick(wide, static_cast<int>(std::size(kWideChanges)))];
   const Change change = MakeChange(lot, kind, wide);
   out.push_back(JudgeChange(lot, clean, probes, change, placements[static_cast<std::size_t>(Pick(wide, static_cast<int>(placements.size())))], seed));
+  JudgeCornerListedAgain(seed, out);
   return out;
 }
 

@@ -32,6 +32,10 @@
 // 2 to 60 degrees or at a reflex corner, judged within the survey's own
 // scale (DenseJudge); and every clean lot whose cuts a half-plane model
 // can tell (ModelCuts) judged against that model, not only against itself.
+// On a stream of its own too: a triangle with a corner listed again 1 um to
+// 2 mm away, or a lot whose roads meet across a corner cut with a corner
+// doubled 1 to 50 um away, judged clean against the model and listed so
+// within the survey's scale.
 
 #include <algorithm>
 #include <array>
@@ -575,26 +579,22 @@ struct Case {
   }
 };
 
-// The widened cases of a seed (a stream of its own): the seed's lot or a lot
-// of roads at a bend, its road side judged clean against the half-plane
-// model, then with one of its sides surveyed densely, at a placement drawn,
-// against the clean reading at the origin.
-inline void Widened(std::uint64_t seed, std::vector<Case>& cases)
+// The lot's road sides.
+inline std::vector<int> RoadSides(const Lot& lot)
 {
-  Rng rng(seed ^ 0x9e3779b97f4a7c15ULL);
-  Rng own(seed);
-  const Lot lot = Coin(rng) ? BendLot(rng) : MakeLot(own);
-  const std::vector<Placement> places = Placements(rng);
   std::vector<int> roads;
   for (std::size_t s = 0; s < lot.m_Sides.size(); ++s) {
     if (lot.m_Sides[s].m_Kind == SideKind::Road)
       roads.push_back(static_cast<int>(s));
   }
-  if (roads.empty())
-    return;
-  const int side = roads[static_cast<std::size_t>(Pick(rng, static_cast<int>(roads.size())))];
-  const Readings clean = Read(lot, lot.m_Listing, places.front(), side, false);
-  Case model{lot.m_Name, "clean", places.front().m_Name, Describe(lot.m_Listing), side, {}, "half-plane model"};
+  return roads;
+}
+
+// The clean reading of side `side` (at the origin) against the half-plane
+// model of its cuts (ModelCuts), where the model holds.
+inline void JudgeCleanByCuts(const Lot& lot, int side, const Readings& clean, std::vector<Case>& cases)
+{
+  Case model{lot.m_Name, "clean", "origin", Describe(lot.m_Listing), side, {}, "half-plane model"};
   const std::array<std::optional<double>, 2> cuts = ModelCuts(lot, side);
   for (std::size_t f = 0; f < cuts.size() && model.m_Violation.empty(); ++f) {
     if (!cuts[f])
@@ -606,6 +606,24 @@ inline void Widened(std::uint64_t seed, std::vector<Case>& cases)
   }
   if (cuts[0] || cuts[1])
     cases.push_back(model);
+}
+
+// The widened cases of a seed (a stream of its own): the seed's lot or a lot
+// of roads at a bend, its road side judged clean against the half-plane
+// model, then with one of its sides surveyed densely, at a placement drawn,
+// against the clean reading at the origin.
+inline void Widened(std::uint64_t seed, std::vector<Case>& cases)
+{
+  Rng rng(seed ^ 0x9e3779b97f4a7c15ULL);
+  Rng own(seed);
+  const Lot lot = Coin(rng) ? BendLot(rng) : MakeLot(own);
+  const std::vector<Placement> places = Placements(rng);
+  const std::vector<int> roads = RoadSides(lot);
+  if (roads.empty())
+    return;
+  const int side = roads[static_cast<std::size_t>(Pick(rng, static_cast<int>(roads.size())))];
+  const Readings clean = Read(lot, lot.m_Listing, places.front(), side, false);
+  JudgeCleanByCuts(lot, side, clean, cases);
   const int surveyed = Coin(rng) ? side : Pick(rng, static_cast<int>(lot.m_Sides.size()));
   const Change change = DenseSurvey(lot, surveyed, rng);
   const Placement& at = places[static_cast<std::size_t>(Pick(rng, static_cast<int>(places.size())))];
@@ -744,6 +762,39 @@ inline void JudgeByModel(const Lot& lot, int side, std::uint64_t seed, std::vect
   }
 }
 
+// A triangle or a lot with a cut between roads with one of its corners
+// listed again (the site sweep's draw, on the same stream of its own): a
+// road side checked clean against the half-plane model, then with the
+// corner listed again at a placement drawn, through the side's longer end
+// piece, within the departure at the survey's scale (DenseJudge): a
+// repeated or doubled corner changes nothing.
+inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& cases)
+{
+  Rng rng(seed ^ 0x2c0a1e7edb1ULL);
+  const ListedAgain again = CornerListedAgainLot(rng);
+  const Lot& lot = again.m_Lot;
+  const Change& change = again.m_Change;
+  const std::vector<Placement> places = Placements(rng);
+  const std::vector<int> roads = RoadSides(lot);
+  if (roads.empty())
+    return;
+  const int side = roads[static_cast<std::size_t>(Pick(rng, static_cast<int>(roads.size())))];
+  const Placement& at = places[static_cast<std::size_t>(Pick(rng, static_cast<int>(places.size())))];
+  const Readings clean = Read(lot, lot.m_Listing, places.front(), side, false);
+  JudgeCleanByCuts(lot, side, clean, cases);
+  const Listing stored = Stored(change.m_Listing);
+  const CKelCoord2D& beg = lot.m_Corners[static_cast<std::size_t>(side)];
+  const auto pieceLength = [&](bool last) {
+    const int k = PieceOf(stored, side, beg, last);
+    const auto piece = static_cast<std::size_t>(k);
+    return k < 0 ? 0.0 : stored[piece].m_P.GetLength(stored[(piece + 1) % stored.size()].m_P);
+  };
+  const bool lastPiece = pieceLength(true) > pieceLength(false);
+  Case c{lot.m_Name, change.m_Name, at.m_Name, Describe(change.m_Listing), side, {}};
+  c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), lot.Diameter(), change.m_Size, 0);
+  cases.push_back(c);
+}
+
 // One lot of the seed: a road side checked clean at every placement, then
 // `changes` changes each at a placement drawn from them.
 inline std::vector<Case> Sweep(std::uint64_t seed, int changes)
@@ -751,11 +802,7 @@ inline std::vector<Case> Sweep(std::uint64_t seed, int changes)
   Rng rng(seed);
   const Lot lot = MakeLot(rng);
   const std::vector<Placement> places = Placements(rng);
-  std::vector<int> roads;
-  for (std::size_t s = 0; s < lot.m_Sides.size(); ++s) {
-    if (lot.m_Sides[s].m_Kind == SideKind::Road)
-      roads.push_back(static_cast<int>(s));
-  }
+  const std::vector<int> roads = RoadSides(lot);
   std::vector<Case> cases;
   if (roads.empty())
     return cases;
@@ -808,6 +855,7 @@ inline std::vector<Case> Sweep(std::uint64_t seed, int changes)
   }
   JudgeByModel(lot, side, seed, cases);
   Widened(seed, cases);
+  JudgeCornerListedAgain(seed, cases);
   return cases;
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "SlantLotSweep.h"
@@ -21,7 +23,8 @@ TEST(SlantLotSweep, ACheckedRoadSideReadsAsTheCleanOneWhereverAndHoweverItIsList
 {
   std::map<std::string, int> broken;
   int cases = 0, modelled = 0, bent = 0, ownLine = 0, widened = 0, dense = 0;
-  for (int seed = 1; seed <= kLots; ++seed) {
+  const auto [first, last] = site_sweep::SweptSeeds("SLANT_SWEEP_SEEDS", kLots);
+  for (int seed = first; seed <= last; ++seed) {
     for (const slant_sweep::Case& c : slant_sweep::Sweep(static_cast<std::uint64_t>(seed), kChangesPerLot)) {
       ++cases;
       modelled += c.m_Against == "model" ? 1 : 0;
@@ -35,6 +38,10 @@ TEST(SlantLotSweep, ACheckedRoadSideReadsAsTheCleanOneWhereverAndHoweverItIsList
       ADD_FAILURE() << c.Text();
     }
   }
+  for (const auto& [what, count] : broken)
+    ADD_FAILURE() << what << ": " << count << " of " << cases << " cases";
+  if (first != 1 || last != kLots)
+    return;  // the counts below are the default run's
   EXPECT_GE(cases, 2500);
   // The model and the piece's own base line judge enough of them to matter
   // (471, 256 and 145 as the generators stand).
@@ -46,9 +53,26 @@ TEST(SlantLotSweep, ACheckedRoadSideReadsAsTheCleanOneWhereverAndHoweverItIsList
   // rest check a side whose end corner the survey may read elsewhere).
   EXPECT_GE(widened, kLots / 2);
   EXPECT_GE(dense, 210);
-  for (const auto& [what, count] : broken)
-    ADD_FAILURE() << what << ": " << count << " of " << cases << " cases";
 }
+
+// Every input of fuzz_slant_sweep's corpus, the findings named for what they
+// broke among them, keeps every invariant the fuzz target judges: one test
+// an input.
+class SlantSweepCorpus : public testing::TestWithParam<std::string> {};
+
+TEST_P(SlantSweepCorpus, KeepsTheSweepsInvariants)
+{
+  const std::optional<site_sweep::FuzzedSweep> run = site_sweep::FuzzedSweepOfFile(GetParam());
+  ASSERT_TRUE(run);
+  for (const slant_sweep::Case& c : slant_sweep::Sweep(run->m_Seed, run->m_Changes))
+    EXPECT_TRUE(c.m_Violation.empty()) << c.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SlantSweepCorpus,
+                         testing::ValuesIn(site_sweep::CorpusInputs(PLN_FUZZ_CORPUS "/fuzz_slant_sweep")),
+                         [](const testing::TestParamInfo<std::string>& input) {
+                           return site_sweep::TestName(std::filesystem::path(input.param).filename().string());
+                         });
 
 // Listings the sweeps found that draw two lots: a point as far off its side
 // as the corner beside it lies off the line to the point, judged for
