@@ -10,18 +10,34 @@ endfunction()
 
 # pln_add_test(name SOURCES ... DEPS ... [DATA dir])
 # DATA becomes the compile definition TEST_DATA_DIR, so golden files never
-# depend on the working directory.
+# depend on the working directory. Compiled without optimisation where the
+# folder sets PLN_TEST_UNOPTIMISED (tests/CMakeLists.txt).
 function(pln_add_test name)
   cmake_parse_arguments(ARG "" "DATA" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE pln_warnings ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(PLN_TEST_UNOPTIMISED)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(ARG_DATA)
     target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${ARG_DATA}")
   endif()
-  # The names leave out the printed parameter values, so that none holds a space
-  # (CTest can then keep the times of every test and start the longest first).
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  pln_add_suites(${name})
+endfunction()
+
+# One CTest test per GoogleTest suite of the program, found when CTest runs
+# (cmake/PlnSuites.cmake).
+function(pln_add_suites name)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(PLN_SUITES_NAME \"${name}\")
+set(PLN_SUITES_EXE \"$<TARGET_FILE:${name}>\")
+set(PLN_SUITES_LIST \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt\")
+set(PLN_SUITES_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/PlnSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # pln_add_fuzz(name SOURCE file.cpp CORPUS dir [RUNS n] DEPS ...)

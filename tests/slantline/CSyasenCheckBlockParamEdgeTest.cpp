@@ -73,7 +73,7 @@ TEST(EdgeLines, OutlineAreaIsSignedByItsTurn)
 // ends of every check point's edge lines, moved back by the survey's shift.
 std::vector<CKelCoord2D> RadialEdgeEnds(const survey::Variant& l, const survey::Variant& box)
 {
-  struct Driver : CSyasenCheck {};
+  struct EdgeDriver : CSyasenCheck {};
   const double x0 = l.m_Shift.m_x, y0 = l.m_Shift.m_y;
   CKelHSite site = Site({{x0, y0}, {x0 + 20, y0}, {x0 + 20, y0 + 15}, {x0, y0 + 15}});
   CKelSiteTable& road = site.m_pt[0];
@@ -82,7 +82,7 @@ std::vector<CKelCoord2D> RadialEdgeEnds(const survey::Variant& l, const survey::
   road.CheckRoadWuser();
   TestCheckBlock blk;
   blk.shift = 8;
-  Driver driver;
+  EdgeDriver driver;
   CSyasenCheckBlockParam p;
   p.m_BegPoint = CKelCoord2D(x0, y0);
   p.m_EndPoint = CKelCoord2D(x0 + 20, y0);
