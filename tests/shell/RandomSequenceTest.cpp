@@ -36,6 +36,7 @@
 #include "host_errors.h"
 #include "host_model.h"
 #include "host_progress.h"
+#include "../SweepScale.h"
 
 #include <gtest/gtest.h>
 
@@ -346,7 +347,9 @@ INSTANTIATE_TEST_SUITE_P(Given, RandomSequenceTest,
                          });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSequenceTest,
-                         ::testing::Combine(::testing::Values(""), ::testing::Values(1u, 2u, 3u), ::testing::Bool()),
+                         ::testing::Combine(::testing::Values(""),
+                                            ::testing::Range(1u, 1u + static_cast<unsigned>(pln_test::Swept(3))),
+                                            ::testing::Bool()),
                          [](const auto& row) {
                            return "Seed" + std::to_string(std::get<1>(row.param)) +
                                   (std::get<2>(row.param) ? "_Shared" : "_Plain");

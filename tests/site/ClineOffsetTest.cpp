@@ -19,6 +19,7 @@
 #include "ClineSoundLine.h"
 #include "KelOutlineClean.h"
 #include "SurveyVariants.h"
+#include "../SweepScale.h"
 
 namespace {
 
@@ -423,9 +424,10 @@ TEST_P(ClineOffsetKinds, RandomOutlinesGiveSoundLines)
 {
   std::mt19937_64 rng(static_cast<unsigned>(GetParam()) + 50);
   std::uniform_real_distribution<double> u(0, 1);
-  for (int round = 0; round < 330; ++round) {
+  const int regular = pln_test::Swept(300), rounds = regular + pln_test::Swept(30);
+  for (int round = 0; round < rounds; ++round) {
     const double v = u(rng);
-    const int n = round < 300 ? static_cast<int>(30 * std::pow(4000.0 / 30, v * v * v)) : 2500 + static_cast<int>(1500 * v);
+    const int n = round < regular ? static_cast<int>(30 * std::pow(4000.0 / 30, v * v * v)) : 2500 + static_cast<int>(1500 * v);
     double d = 0;
     const Pts outline = RandomOutline(GetParam(), n, rng, &d);
     SCOPED_TRACE(testing::Message() << "round " << round << " vertices " << outline.size() << " d " << d);
@@ -499,7 +501,7 @@ TEST(ClineOffset, RandomDenselySurveyedLotsGiveSoundLines)
   const char* seed = std::getenv("CLINE_DENSE_SEED");
   std::mt19937 rng(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 16);
   std::uniform_real_distribution<double> u(0, 1);
-  for (int round = 0; round < (rounds != nullptr ? std::atoi(rounds) : 72); ++round) {
+  for (int round = 0; round < (rounds != nullptr ? std::atoi(rounds) : pln_test::Swept(72)); ++round) {
     const Lot lot = static_cast<Lot>(round % kLots);
     const double d = std::vector<double>{0.5, 5, 10, 31, 40 + 120 * u(rng)}[static_cast<std::size_t>(round / kLots % 5)];
     Pts outline = DenseSurveyedLot(lot, rng, 2400);
@@ -691,7 +693,7 @@ TEST(ClineOffset, LotsWithCornersListedAgainGiveTheLineOfTheLotListedOnce)
   std::mt19937 rng(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 66);
   std::uniform_real_distribution<double> u(0, 1);
   const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(u(rng) * static_cast<double>(n)) % n; };
-  for (int round = 0; round < (rounds != nullptr ? std::atoi(rounds) : 360); ++round) {
+  for (int round = 0; round < (rounds != nullptr ? std::atoi(rounds) : pln_test::Swept(360)); ++round) {
     const Lot lot = static_cast<Lot>(round % kLots);
     Pts once = round % 4 == 3 ? IrregularLot(rng) : CleanLot(lot, rng);
     std::rotate(once.begin(), once.begin() + static_cast<long>(pick(once.size())), once.end());

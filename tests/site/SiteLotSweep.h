@@ -44,6 +44,7 @@
 #include "CKelCoord.h"
 #include "CKelHSite.h"
 #include "KelTolerance.h"
+#include "../SweepScale.h"
 
 namespace site_sweep {
 
@@ -846,14 +847,15 @@ inline std::optional<FuzzedSweep> FuzzedSweepOfFile(const std::string& path)
   return FuzzedSweepOf(bytes.data(), bytes.size());
 }
 
-// The seeds a sweep test runs: 1 to `lots`, or those the environment
-// variable `variable` names ("first-last") for a wider run by hand.
+// The seeds a sweep test runs: 1 to `lots` (scaled by PLN_SWEEP_SCALE), or
+// those the environment variable `variable` names ("first-last") for a
+// wider run by hand.
 inline std::pair<int, int> SweptSeeds(const char* variable, int lots)
 {
   const char* seeds = std::getenv(variable);
-  int first = 1, last = lots;
+  int first = 1, last = pln_test::Swept(lots);
   if (seeds != nullptr && std::sscanf(seeds, "%d-%d", &first, &last) != 2)
-    return {1, lots};
+    return {1, pln_test::Swept(lots)};
   return {first, last};
 }
 

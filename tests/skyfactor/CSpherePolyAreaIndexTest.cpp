@@ -18,6 +18,7 @@
 #include "SkyScene.h"
 #include "SkyUnion.h"
 #include "UnionLiteral.h"
+#include "../SweepScale.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ const ChainList& Chains(const CSphereBlkDataLineArrayArray& chains) { return cha
 TEST(SphereChainIndex, ChainsAsTheFormerScanEdgeByEdge)
 {
   int cancelled = 0, split = 0;
-  for (std::uint64_t seed = 0; seed < 300; ++seed) {
+  for (std::uint64_t seed = 0; seed < static_cast<std::uint64_t>(pln_test::Swept(300)); ++seed) {
     std::mt19937_64 rng(seed);
     const int points = 3 + static_cast<int>(seed % 6);
     CSphereBlkDataLineArrayArray fast, former;
@@ -288,7 +289,7 @@ TEST(SphereChainIndex, ChainsAsTheFormerScanEdgeByEdge)
 TEST(SphereChainIndex, PointsNumberedFromAnywhereChainAsTheFormerScan)
 {
   const int numbers[] = {-7, -1, 0, 3, (1 << 20) - 1, 1 << 20, (1 << 20) + 1, std::numeric_limits<int>::max()};
-  for (std::uint64_t seed = 0; seed < 100; ++seed) {
+  for (std::uint64_t seed = 0; seed < static_cast<std::uint64_t>(pln_test::Swept(100)); ++seed) {
     std::mt19937_64 rng(seed);
     CSphereBlkDataLineArrayArray fast, former;
     SphereChainIndex index(fast);

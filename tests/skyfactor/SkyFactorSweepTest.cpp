@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SkySweep.h"
+#include "../SweepScale.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ using sky_test::XY;
 TEST(SkyFactorSweep, StreetScenesKeepEveryInvariantAtEverySetting)
 {
   int settings = 0;
-  for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+  const int seeds = pln_test::Swept(5);
+  for (std::uint64_t seed = 1; seed <= static_cast<std::uint64_t>(seeds); ++seed) {
     const SweepScene scene = sky_test::MakeSweepScene(seed, 2);
     for (const XY& at : scene.points) {
       const sky_test::SweepExact exact = sky_test::SweepExactAt(scene, at);
@@ -36,7 +38,7 @@ TEST(SkyFactorSweep, StreetScenesKeepEveryInvariantAtEverySetting)
       }
     }
   }
-  EXPECT_EQ(5 * 2 * 44, settings);
+  EXPECT_EQ(seeds * 2 * 44, settings);
 }
 
 // Scenes of the wider sweep (four road points) where a setting once broke
@@ -160,7 +162,7 @@ TEST(SkyFactorSweep, WalksPastCornersOnAnotherOutlinesEdgeKeepKindTwoSteady)
 // stays steady along walks of +-1 mm and +-3 cm.
 TEST(SkyFactorSweep, WiderScenesKeepKindTwoSteadyAlongWalks)
 {
-  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+  for (std::uint64_t seed = 1; seed <= static_cast<std::uint64_t>(pln_test::Swept(3)); ++seed) {
     const SweepScene scene = sky_test::MakeSweepScene(seed, 1, true);
     const XY& at = scene.points[0];
     const sky_test::SweepExact exact = sky_test::SweepExactAt(scene, at);
