@@ -178,6 +178,22 @@ std::vector<CKelCoord2D> LineDirections(double angle, int step)
   return directions;
 }
 
+// How much a sloped top (bottom) of block rises from the plan point of v
+// to to; 0 on a level or vertical one. A joined corner rises with it, so
+// that refitted, the face keeps its plane: moved level, a corner of a
+// face sloped by g stands g times the move off it, and once that passes
+// KelTol::BlockPoint the face is no longer one plane.
+double SlopeRise(const CKelBlockCube& block, bool bottom, const CKelBlockCoord& v, const CKelCoord2D& to)
+{
+  const double z = v.GetZ(bottom);
+  const bool level = std::all_of(block.m_Coord.begin(), block.m_Coord.end(),
+                                 [&](const CKelBlockCoord& c) { return c.GetZ(bottom) == z; });
+  const double c = block.PlaneC(bottom);
+  if (level || c == 0)
+    return 0;
+  return -(block.PlaneA(bottom) * (to.m_x - v.m_x) + block.PlaneB(bottom) * (to.m_y - v.m_y)) / c;
+}
+
 }  // namespace
 
 // Moves each block corner that lies within kJoinBand of a dividing line
@@ -199,8 +215,11 @@ void CSphereRatioBlock::JoinCornersToLines(CKelBlockCubeArray& blocks, const CKe
         if (std::fabs(across) <= kOnLineRoundOff * rho || std::fabs(across) > kJoinBand * rho)
           continue;
         const double along = u.m_x * dx + u.m_y * dy;
-        v.m_x = p1.m_x + along * u.m_x;
-        v.m_y = p1.m_y + along * u.m_y;
+        const CKelCoord2D to(p1.m_x + along * u.m_x, p1.m_y + along * u.m_y);
+        v.m_z += SlopeRise(block, false, v, to);
+        v.m_zL += SlopeRise(block, true, v, to);
+        v.m_x = to.m_x;
+        v.m_y = to.m_y;
         moved = true;
         break;
       }

@@ -85,7 +85,8 @@ public:
   static std::vector<CSphereCornerCut> CornerCuts(const CKelBlockCubeArray& blocks, const CKelCoord2D& p1,
                                                   double angle, int step);
   // The corners standing nearer a dividing line than the union can tell
-  // apart, moved onto it (DivideBlock's first step).
+  // apart, moved onto it, rising or falling with a sloped top or bottom so
+  // that its face stays one plane (DivideBlock's first step).
   static void JoinCornersToLines(CKelBlockCubeArray& blocks, const CKelCoord2D& p1, double angle, int step);
   // The power of two by which the blocks are enlarged about p1 for the
   // division, so that its bands of length agree with the joining band

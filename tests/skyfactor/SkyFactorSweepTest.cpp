@@ -290,7 +290,7 @@ TEST(SkyFactorSweep, ACornerOnAWholeDegreeMovesTheRatioAsTheExactSkyDoes)
   EXPECT_EQ(2 * 8 * 2 * 2, checked);
 }
 
-// The scene of HiddenCornerPrisms and two sweep scenes, each corner turned
+// The scene of HiddenCornerPrisms and three sweep scenes, each corner turned
 // to either edge of the band within which the sector division joins it to
 // its ray, on either side of the ray: the ratio 1e-7 rad within the edge
 // and 1e-7 rad beyond it differ by no more than the join's own wedge (the
@@ -298,8 +298,8 @@ TEST(SkyFactorSweep, ACornerOnAWholeDegreeMovesTheRatioAsTheExactSkyDoes)
 TEST(SkyFactorSweep, ACornerCrossingTheEdgeOfTheJoinBandMovesTheRatioLittle)
 {
   // A joined corner moves across at most the band: in these scenes that
-  // moves a ratio by under 2e-6.
-  constexpr double kJoinWedge = 2e-6, kEdgeNudge = 1e-7;
+  // moves a ratio by under 5e-7.
+  constexpr double kJoinWedge = 5e-7, kEdgeNudge = 1e-7;
   struct Row {
     std::vector<sky_test::Prism> prisms;
     XY at;
@@ -314,6 +314,10 @@ TEST(SkyFactorSweep, ACornerCrossingTheEdgeOfTheJoinBandMovesTheRatioLittle)
     for (const XY& at : scene.points)
       rows.push_back({scene.prisms, at, scene.frame, 10});
   }
+  // A corner of a sloped four-corner top 58 m away joined to its ray at a
+  // step of 5: the top must keep its plane.
+  const SweepScene sloped = sky_test::MakeSweepScene(2003, 2);
+  rows.push_back({sloped.prisms, sloped.points.front(), sloped.frame, 5});
   int checked = 0;
   for (const Row& row : rows) {
     const CKelBlockCubeArray blocks = sky_test::Blocks(row.prisms);
