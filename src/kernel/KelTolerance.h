@@ -283,13 +283,27 @@ inline constexpr double SkyDisc = 1e-6;
 // The ends of an edge subdivision: a sector line closer than this to an end
 // is that end.
 inline constexpr double SkySubdivisionEnd = 1e-9;
+// How near (radians, seen from the check point) a corner must stand to a
+// line of the sector division to be joined to it: four times the disc's
+// identity band (CSphereRatioBlock::JoinCornersToLines says why).
+inline constexpr double SkySectorJoin = 4 * SkyDisc;
 // A vertex of a piece of the sector division standing within this share of
 // its distance from the check point of a corner of the blocks divided is
 // that corner; any other the division cut from an edge at a ray. Far above
 // the division's round-off (its frame moves a corner by about 1e-15 of the
 // distance), far below the band within which a corner is joined to a ray
-// (4 SkyDisc), beyond which a cut stands at least that share from a corner.
+// (SkySectorJoin), beyond which a cut stands at least that share from a
+// corner.
 inline constexpr double SkySectorCorner = 1e-9;
+// Over how much angle (radians, seen from the check point) beyond the band
+// within which the sector division joins a corner to a ray the cuts the ray
+// makes beside that corner pass from turning as the corner to sliding along
+// their edges with the ray. Joined, the corner stands on the ray and turns
+// as itself; a cut slides, and the notch of a hidden corner fades at either
+// pace, up to 1e-4 of sky apart. Spread over a tenth of a milliradian (25
+// times the band), the change of pace moves a ratio by about 1e-6 for a
+// turn of 1e-6 rad.
+inline constexpr double SkySectorCutRamp = 1e-4;
 // An azimuth closer than this (degrees) to an angle line is on that line:
 // the edge subdivision walks no line point so close to an edge end, and an
 // entry so close to a sector line is marked as on it. Projected points

@@ -75,6 +75,18 @@ bool CSphereA::HoldsPoint(const std::vector<CKelCoord2D>& byX, const CKelCoord2D
   return false;
 }
 
+double CSphereA::CornerShare(const CKelCoord2D& p) const
+{
+  const double reach = KelTol::SkySectorCorner * std::hypot(p.m_x, p.m_y);
+  double share = 0;
+  for (const CSphereCornerCut& cut : m_CornerCuts) {
+    const double across = cut.m_Ray.m_x * p.m_y - cut.m_Ray.m_y * p.m_x;
+    if (std::fabs(across) <= reach && SegmentDistance(cut.m_Corner, cut.m_Other, p) <= reach)
+      share = std::max(share, cut.m_Share);
+  }
+  return share;
+}
+
 CKelBlockCubeArray CSphereA::ToLocal(const CKelBlockCubeArray& world) const
 {
   CKelBlockCubeArray local = world;

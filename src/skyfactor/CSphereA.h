@@ -51,6 +51,19 @@ public:
   double m_AE = 0;  // a projected elevation, 0 for new entries
 };
 
+// An edge of the blocks that the sector division cuts at a ray just beside
+// one of the edge's corners, which stands beyond the band within which the
+// division joins a corner to the ray, by less than KelTol::SkySectorCutRamp
+// (local plan). Joined, the corner would stand on the ray and turn as
+// itself; the cut slides along the edge with the ray. It turns as both, the
+// corner's share running down from 1 at the band to 0 at the ramp's end.
+struct CSphereCornerCut {
+  CKelCoord2D m_Corner;
+  CKelCoord2D m_Other;  // the edge's other end, across the ray
+  CKelCoord2D m_Ray;    // the ray's line: its unit direction
+  double m_Share = 0;
+};
+
 class CSphereA {
 public:
   CAffine m_ToLocal;  // world to local
@@ -66,6 +79,10 @@ public:
   // from their edges at a ray (local plan, sorted by x): CalcSide marks a
   // face's end at one as a sector cut. Empty without a division.
   std::vector<CKelCoord2D> m_SectorCuts;
+  // The edges the division cut beside a corner near the band within which
+  // it joins a corner to its ray: CalcSide gives a sector cut on one the
+  // corner's share of its turn. Few or none.
+  std::vector<CSphereCornerCut> m_CornerCuts;
   bool m_bMirror = false;
   bool m_bChkPnt = false;  // a check point has been set
   CKelCoord3D m_ChkPnt;    // world coordinates
@@ -92,6 +109,9 @@ public:
   // KelTol::SkySectorCorner of p's distance from the check point of p, in
   // x and in y.
   static bool HoldsPoint(const std::vector<CKelCoord2D>& byX, const CKelCoord2D& p);
+  // The largest share of the m_CornerCuts whose edge and ray both pass
+  // within KelTol::SkySectorCorner of p's distance of p; 0 for none.
+  double CornerShare(const CKelCoord2D& p) const;
 
   // --- Points
   // Azimuth and elevation of p's local point. For X < 0 the azimuth may be
@@ -135,7 +155,8 @@ public:
   // projected while no check point is set or the angle step is below 1.
   // An edge passing horizontally through the check point is seen edge-on
   // and projects nothing. CalcSide marks the points its walk cut at sector
-  // lines, and its ends at m_SectorCuts, as sector cuts.
+  // lines, and its ends at m_SectorCuts, as sector cuts, those ends with
+  // their CornerShare.
   //
   // The points of edge c1-c2 at azimuths a1, the multiples of step between,
   // and a2 (degrees).

@@ -180,11 +180,18 @@ CKelCoord3DEx OnSegment(const CSphereA& sphere, int side, const CKelCoord2D& p1,
   return q;
 }
 
-// A point of an edge's walk and whether it was cut from the edge at a
-// sector line.
+// A point of an edge's walk, whether it was cut from the edge at a sector
+// line, and the share of its turn that is a fixed point's.
 struct WalkPoint {
   CKelCoord3DEx m_Coord;
   bool m_Cut = false;
+  double m_CornerShare = 0;
+};
+
+// How the sector division left an end of an edge.
+struct EndCut {
+  bool m_Cut = false;
+  double m_CornerShare = 0;
 };
 
 CKelCoord3DEx& CoordOfWalk(WalkPoint& w)
@@ -194,13 +201,22 @@ CKelCoord3DEx& CoordOfWalk(WalkPoint& w)
 
 // The walk's points: those between its ends stand on sector lines; an end
 // is a cut where the sector division made it.
-std::vector<WalkPoint> WalkPoints(const std::vector<CKelCoord3DEx>& walk, bool cut1, bool cut2)
+std::vector<WalkPoint> WalkPoints(const std::vector<CKelCoord3DEx>& walk, const EndCut& end1, const EndCut& end2)
 {
   std::vector<WalkPoint> out;
   out.reserve(walk.size());
-  for (std::size_t k = 0; k < walk.size(); ++k)
-    out.push_back({walk[k], k == 0 ? cut1 : (k + 1 == walk.size() ? cut2 : true)});
+  for (std::size_t k = 0; k < walk.size(); ++k) {
+    const EndCut* end = k == 0 ? &end1 : (k + 1 == walk.size() ? &end2 : nullptr);
+    out.push_back(end != nullptr ? WalkPoint{walk[k], end->m_Cut, end->m_CornerShare} : WalkPoint{walk[k], true, 0});
+  }
   return out;
+}
+
+EndCut EndCutAt(const CSphereA& sphere, const CKelCoord2D& end)
+{
+  if (!CSphereA::HoldsPoint(sphere.m_SectorCuts, end))
+    return {};
+  return {true, sphere.CornerShare(end)};
 }
 
 // An edge of a face in the local frame with its ends projected at their
@@ -327,7 +343,7 @@ int CSphereA::CalcSide(const CKelBlockCoord& p1, const CKelBlockCoord& p2, int s
   if (!MeasureEdge(*this, p1, p2, side, e))
     return 0;
   std::vector<WalkPoint> pts = WalkPoints(InsertAnglePoint(side, e.c1, e.c2, e.a1, e.a2, m_AngleStep),
-                                          HoldsPoint(m_SectorCuts, e.q1), HoldsPoint(m_SectorCuts, e.q2));
+                                          EndCutAt(*this, e.q1), EndCutAt(*this, e.q2));
   for (WalkPoint& w : pts)
     Interpolate(w.m_Coord, e.q1, e.len, p1, p2);
   InsertZeroCrossings(pts, CoordOfWalk, false);
@@ -357,6 +373,7 @@ int CSphereA::CalcSide(const CKelBlockCoord& p1, const CKelBlockCoord& p2, int s
     lower.push_back(Project(bearing, p.m_x, p.m_y, p.m_zL));
     upper.push_back(Project(bearing, p.m_x, p.m_y, p.m_z));
     lower.back().m_bSectorCut = upper.back().m_bSectorCut = w.m_Cut;
+    lower.back().m_CornerShare = upper.back().m_CornerShare = w.m_CornerShare;
   }
   const auto lowerSame = [&lower](std::size_t i, std::size_t j) {
     const CSphereCoordD2D &a = lower[i], &b = lower[j];

@@ -259,6 +259,17 @@ std::optional<ChartTurn> SlidingTurn(const CKelCoord3D& v, const CKelCoord3D& di
   return ChartTurn{{0, 0}, {k * ax - ex, k * ay - ey}};
 }
 
+// The turn a, taking share of b's in its place.
+ChartTurn Blended(const ChartTurn& a, const ChartTurn& b, double share)
+{
+  ChartTurn out{};
+  for (int j = 0; j < 2; ++j) {
+    out.m_Azimuth[j] = a.m_Azimuth[j] + share * (b.m_Azimuth[j] - a.m_Azimuth[j]);
+    out.m_Elevation[j] = a.m_Elevation[j] + share * (b.m_Elevation[j] - a.m_Elevation[j]);
+  }
+  return out;
+}
+
 // The lists the chord points of a union are found with. They are kept from
 // union to union on each thread (which works on one union at a time): a
 // union's lists are short, and taking their memory afresh each time cost
@@ -471,14 +482,19 @@ std::optional<ChartTurn> ChordPoints::TurnOf(int at, const CKelCoord3D& dir) con
   const CKelCoord3D& v = p.m_Coord3D;
   if (!(v.m_x * v.m_x + v.m_y * v.m_y > 0))
     return std::nullopt;
-  // A point cut from its edge at a sector line slides along the edge at the
-  // line's azimuth; any other, a corner standing on the line too, stands
-  // where its source point does.
-  if (p.m_bSectorCut)
-    return SlidingTurn(v, dir);
   const double sign =
       std::fabs(std::remainder(p.m_AD - std::atan2(v.m_y, v.m_x), KelAngle::TwoPi)) <= KelTol::SkyDisc ? 1 : -1;
-  return FixedTurn(v, sign);
+  // A point cut from its edge at a sector line slides along the edge at the
+  // line's azimuth; any other, a corner standing on the line too, stands
+  // where its source point does. A cut beside a corner that stands just
+  // beyond the band within which it would be joined to the line, and stand
+  // there itself, turns partly as a point standing where it is.
+  if (!p.m_bSectorCut)
+    return FixedTurn(v, sign);
+  const std::optional<ChartTurn> sliding = SlidingTurn(v, dir);
+  if (!sliding || !(p.m_CornerShare > 0))
+    return sliding;
+  return Blended(*sliding, FixedTurn(v, sign), p.m_CornerShare);
 }
 
 int ChordPoints::SourceAlong(std::size_t i, int k, int step, const CKelCoord2D& p, const CKelCoord2D& q) const

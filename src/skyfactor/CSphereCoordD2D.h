@@ -47,6 +47,11 @@ public:
   // where its source point does. The union's chord points read it; it is
   // neither stored nor compared.
   bool m_bSectorCut = false;
+  // Of a sector cut's turn, the share that is the turn of a point fixed
+  // where it stands: above 0 only for a cut beside a corner just beyond the
+  // band within which the division joins a corner to its ray
+  // (CSphereA::m_CornerCuts). Neither stored nor compared.
+  double m_CornerShare = 0;
 
   CSphereCoordD2D() = default;
   CSphereCoordD2D(double x, double y, double azimuth, double elevation, int tag);
@@ -55,7 +60,7 @@ public:
   virtual ~CSphereCoordD2D() = default;
 
   // Disc positions by CKelCoord2D ==, angles and tag exactly, source points
-  // by CKelCoord3D ==, kinds exactly (m_bSectorCut takes no part).
+  // by CKelCoord3D ==, kinds exactly (m_bSectorCut and m_CornerShare take no part).
   bool operator==(const CSphereCoordD2D& other) const;
   bool operator!=(const CSphereCoordD2D& other) const { return !(*this == other); }
 

@@ -121,7 +121,7 @@ constexpr double kOnLineRoundOff = 1e-12;
 // whose tip stood just outside the band itself lost its near face and showed
 // the far one (4e-5 of sky from a 1e-9 m move). Joining moves the share by
 // at most the band's wedge, under 1e-6 of the sky.
-constexpr double kJoinBand = 4 * KelTol::SkyDisc;
+constexpr double kJoinBand = KelTol::SkySectorJoin;
 
 // The division's bands are lengths (KelTol::BlockPoint on and beside a
 // line), the joining band an angle: nearer the point than BlockPoint /
@@ -163,10 +163,11 @@ void CSphereRatioBlock::ScaleAbout(CKelBlockCubeArray& blocks, const CKelCoord2D
   }
 }
 
-// Moves each block corner that lies within kJoinBand of a dividing line
-// through p1 (seen from p1) onto the line. Lines at angle + k step degrees,
-// k = 0..; step < 1: the line at angle alone.
-void CSphereRatioBlock::JoinCornersToLines(CKelBlockCubeArray& blocks, const CKelCoord2D& p1, double angle, int step)
+namespace {
+
+// The unit directions of the dividing lines through the check point: at
+// angle + k step degrees, k = 0..; step < 1: the line at angle alone.
+std::vector<CKelCoord2D> LineDirections(double angle, int step)
 {
   std::vector<CKelCoord2D> directions;
   const int lines = step >= 1 && step < 180 ? (179 / step) + 1 : 1;
@@ -174,6 +175,32 @@ void CSphereRatioBlock::JoinCornersToLines(CKelBlockCubeArray& blocks, const CKe
     const double a = angle + k * step * kPi / 180;
     directions.emplace_back(std::cos(a), std::sin(a));
   }
+  return directions;
+}
+
+// How much a sloped top (bottom) of block rises from the plan point of v
+// to to; 0 on a level or vertical one. A joined corner rises with it, so
+// that refitted, the face keeps its plane: moved level, a corner of a
+// face sloped by g stands g times the move off it, and once that passes
+// KelTol::BlockPoint the face is no longer one plane.
+double SlopeRise(const CKelBlockCube& block, bool bottom, const CKelBlockCoord& v, const CKelCoord2D& to)
+{
+  const double z = v.GetZ(bottom);
+  const bool level = std::all_of(block.m_Coord.begin(), block.m_Coord.end(),
+                                 [&](const CKelBlockCoord& c) { return c.GetZ(bottom) == z; });
+  const double c = block.PlaneC(bottom);
+  if (level || c == 0)
+    return 0;
+  return -(block.PlaneA(bottom) * (to.m_x - v.m_x) + block.PlaneB(bottom) * (to.m_y - v.m_y)) / c;
+}
+
+}  // namespace
+
+// Moves each block corner that lies within kJoinBand of a dividing line
+// through p1 (seen from p1) onto the line.
+void CSphereRatioBlock::JoinCornersToLines(CKelBlockCubeArray& blocks, const CKelCoord2D& p1, double angle, int step)
+{
+  const std::vector<CKelCoord2D> directions = LineDirections(angle, step);
   for (CKelBlockCube& block : blocks) {
     bool moved = false;
     for (CKelBlockCoord& v : block.m_Coord) {
@@ -188,8 +215,11 @@ void CSphereRatioBlock::JoinCornersToLines(CKelBlockCubeArray& blocks, const CKe
         if (std::fabs(across) <= kOnLineRoundOff * rho || std::fabs(across) > kJoinBand * rho)
           continue;
         const double along = u.m_x * dx + u.m_y * dy;
-        v.m_x = p1.m_x + along * u.m_x;
-        v.m_y = p1.m_y + along * u.m_y;
+        const CKelCoord2D to(p1.m_x + along * u.m_x, p1.m_y + along * u.m_y);
+        v.m_z += SlopeRise(block, false, v, to);
+        v.m_zL += SlopeRise(block, true, v, to);
+        v.m_x = to.m_x;
+        v.m_y = to.m_y;
         moved = true;
         break;
       }
@@ -200,6 +230,44 @@ void CSphereRatioBlock::JoinCornersToLines(CKelBlockCubeArray& blocks, const CKe
       block.GetPlaneEquation(true);
     }
   }
+}
+
+std::vector<CSphereCornerCut> CSphereRatioBlock::CornerCuts(const CKelBlockCubeArray& blocks, const CKelCoord2D& p1,
+                                                           double angle, int step)
+{
+  const std::vector<CKelCoord2D> directions = LineDirections(angle, step);
+  std::vector<CSphereCornerCut> cuts;
+  const auto across = [&p1](const CKelCoord2D& u, const CKelBlockCoord& v) {
+    return u.m_x * (v.m_y - p1.m_y) - u.m_y * (v.m_x - p1.m_x);
+  };
+  const auto along = [&p1](const CKelCoord2D& u, const CKelBlockCoord& v) {
+    return u.m_x * (v.m_x - p1.m_x) + u.m_y * (v.m_y - p1.m_y);
+  };
+  for (const CKelBlockCube& block : blocks) {
+    const std::size_t n = block.m_Coord.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const CKelBlockCoord& v = block.m_Coord[k];
+      const double rho = std::hypot(v.m_x - p1.m_x, v.m_y - p1.m_y);
+      if (!(rho > KelTol::BlockPoint))
+        continue;
+      for (const CKelCoord2D& u : directions) {
+        const double off = across(u, v);
+        const double beyond = std::fabs(off) / rho - kJoinBand;
+        if (!(beyond > 0 && beyond < KelTol::SkySectorCutRamp))
+          continue;
+        // The edges the line cuts beside the corner: those whose other end
+        // lies across it, crossing it on the corner's side of p1.
+        for (const CKelBlockCoord* w : {&block.m_Coord[(k + n - 1) % n], &block.m_Coord[(k + 1) % n]}) {
+          const double t = off / (off - across(u, *w));
+          if (t > 0 && t < 1 && (along(u, v) + t * (along(u, *w) - along(u, v))) * along(u, v) > 0)
+            cuts.push_back({CKelCoord2D(v.m_x, v.m_y), CKelCoord2D(w->m_x, w->m_y), u,
+                            1 - beyond / KelTol::SkySectorCutRamp});
+        }
+        break;
+      }
+    }
+  }
+  return cuts;
 }
 
 bool CSphereRatioBlock::operator==(const CSphereRatioBlock& o) const
@@ -240,7 +308,8 @@ bool BeforeInX(const CKelCoord2D& a, const CKelCoord2D& b)
 
 std::vector<CKelBlockCubeArray> CSphereRatioBlock::DivideBlock(const CKelBlockCubeArray& blocks,
                                                               const CKelCoord3D* chkpnt, double Angle, int step,
-                                                              std::vector<CKelCoord2D>* corners)
+                                                              std::vector<CKelCoord2D>* corners,
+                                                              std::vector<CSphereCornerCut>* cornerCuts)
 {
   const CKelCoord2D p1(chkpnt->m_x, chkpnt->m_y);
   // A block without its planes is not divided: fit them on a copy.
@@ -258,6 +327,8 @@ std::vector<CKelBlockCubeArray> CSphereRatioBlock::DivideBlock(const CKelBlockCu
       corners->insert(corners->end(), block.m_Coord.begin(), block.m_Coord.end());
     std::sort(corners->begin(), corners->end(), BeforeInX);
   }
+  if (cornerCuts != nullptr)
+    *cornerCuts = CornerCuts(work, p1, Angle, step);
   const double scale = DivisionScale(work, p1);
   if (scale > 1)
     ScaleAbout(work, p1, scale);
@@ -385,7 +456,8 @@ int CSphereRatioBlock::CalcSectors(CKelProgressCore* progress, int nRound, doubl
   // points of every block at the cost of a fifth of its time.)
   sphere.m_bChordUnion = true;
   std::vector<CKelCoord2D> corners;
-  const std::vector<CKelBlockCubeArray> groups = DivideBlock(blocks, &chkpnt, Angle, m_AngleStep, &corners);
+  const std::vector<CKelBlockCubeArray> groups =
+      DivideBlock(blocks, &chkpnt, Angle, m_AngleStep, &corners, &sphere.m_CornerCuts);
   if (progress != nullptr)
     progress->SetRange(static_cast<int>(groups.size()), "");
   for (const CKelBlockCubeArray& group : groups) {

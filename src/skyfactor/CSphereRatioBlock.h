@@ -34,6 +34,7 @@ class CKelArchiveCore;
 class CKelBlockCubeArray;
 class CKelFileIO;
 class CKelProgressCore;
+struct CSphereCornerCut;
 
 class CSphereRatioBlock {
 public:
@@ -68,16 +69,24 @@ public:
   // the sectors of the right half, then those of the left half; the right
   // and the left half alone for a step below 1 or from 180 on. corners,
   // when given, receives the blocks' corners as the division took them
-  // (joined to the lines), sorted by x.
+  // (joined to the lines), sorted by x; cornerCuts, their CornerCuts.
   static std::vector<CKelBlockCubeArray> DivideBlock(const CKelBlockCubeArray& blocks, const CKelCoord3D* chkpnt,
                                                      double Angle, int step,
-                                                     std::vector<CKelCoord2D>* corners = nullptr);
+                                                     std::vector<CKelCoord2D>* corners = nullptr,
+                                                     std::vector<CSphereCornerCut>* cornerCuts = nullptr);
   // The points at which the division cut a group's pieces from the blocks'
   // edges: the vertices that stand at none of DivideBlock's corners (local
   // plan, the check point at the origin), sorted by x.
   static std::vector<CKelCoord2D> SectorCuts(const CKelBlockCubeArray& group, const std::vector<CKelCoord2D>& corners);
+  // The edges the dividing lines cut beside a corner that stands beyond
+  // the joining band by less than KelTol::SkySectorCutRamp (blocks as
+  // JoinCornersToLines left them), each with the corner's share of the
+  // cut's turn.
+  static std::vector<CSphereCornerCut> CornerCuts(const CKelBlockCubeArray& blocks, const CKelCoord2D& p1,
+                                                  double angle, int step);
   // The corners standing nearer a dividing line than the union can tell
-  // apart, moved onto it (DivideBlock's first step).
+  // apart, moved onto it, rising or falling with a sloped top or bottom so
+  // that its face stays one plane (DivideBlock's first step).
   static void JoinCornersToLines(CKelBlockCubeArray& blocks, const CKelCoord2D& p1, double angle, int step);
   // The power of two by which the blocks are enlarged about p1 for the
   // division, so that its bands of length agree with the joining band

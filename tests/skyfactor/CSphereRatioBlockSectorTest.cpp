@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "CSphereA.h"
 #include "CSphereRatioBlock.h"
+#include "KelTolerance.h"
 #include "SectorLiteral.h"
 #include "SkyBlocks.h"
 #include "SkyScene.h"
@@ -177,6 +179,51 @@ TEST(CSphereRatioBlockSector, RatiosAsFirstWritten)
     }
   }
   EXPECT_GT(ratios, 40);
+}
+
+// Random four-corner blocks whose top and bottom slope (or stand level),
+// one corner turned to a random share of the joining band beside a ray:
+// joined to the ray, every corner still lies on the planes the block had,
+// and the planes refitted pass through every corner, so that no face bends.
+TEST(CSphereRatioBlockSector, AJoinedCornerKeepsItsFacesPlanes)
+{
+  constexpr double kOnPlane = 1e-9;
+  const CKelCoord2D origin(0, 0);
+  int joined = 0;
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    Random r(seed);
+    const double cx = r.In(-80, 80), cy = r.In(-80, 80), size = r.In(2, 15);
+    const bool level = seed % 4 == 0;
+    const double gx = level ? 0 : r.In(-0.6, 0.6), gy = level ? 0 : r.In(-0.6, 0.6);
+    const auto top = [&](double x, double y) { return 20 + gx * (x - cx) + gy * (y - cy); };
+    const auto bottom = [&](double x, double y) { return 3 - 0.5 * gx * (x - cx) + 0.25 * gy * (y - cy); };
+    CKelBlockCube block;
+    for (int k = 0; k < 4; ++k) {
+      const double a = (k + r.In(0.1, 0.9)) * KelAngle::Pi / 2;
+      const double x = cx + size * std::cos(a), y = cy + size * std::sin(a);
+      block.Append(CKelBlockCoord(x, y, top(x, y), bottom(x, y)));
+    }
+    block.SetType();
+    block.SetMinMax();
+    block.GetPlaneEquation(false);
+    block.GetPlaneEquation(true);
+    CKelBlockCubeArray blocks;
+    blocks.AddBlock(block);
+    const CKelBlockCoord& c = block.m_Coord[seed % 4];
+    const int steps[] = {1, 5, 10};
+    const double off = (seed % 2 == 0 ? 1 : -1) * r.In(0.05, 0.98) * KelTol::SkySectorJoin;
+    CSphereRatioBlock::JoinCornersToLines(blocks, origin, std::atan2(c.m_y, c.m_x) - off, steps[seed % 3]);
+    const CKelBlockCube& out = blocks[0];
+    joined += out.m_Coord[seed % 4].m_x != c.m_x ? 1 : 0;
+    for (const CKelBlockCoord& v : out.m_Coord) {
+      const std::string at = "seed " + std::to_string(seed) + " corner " + std::to_string(v.m_x) + ", " + std::to_string(v.m_y);
+      EXPECT_NEAR(top(v.m_x, v.m_y), v.m_z, kOnPlane) << at;
+      EXPECT_NEAR(bottom(v.m_x, v.m_y), v.m_zL, kOnPlane) << at;
+      EXPECT_NEAR(out.Check_CalcZH(v), v.m_z, kOnPlane) << at;
+      EXPECT_NEAR(out.Check_CalcZL(v), v.m_zL, kOnPlane) << at;
+    }
+  }
+  EXPECT_EQ(200, joined);
 }
 
 }  // namespace

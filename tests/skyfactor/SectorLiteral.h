@@ -23,11 +23,13 @@ inline CKelCoord2D Along(const CKelCoord2D& p, double angle)
   return CKelCoord2D(p.m_x + std::cos(angle), p.m_y + std::sin(angle));
 }
 
-// corners, when given, receives the joined corners, as the calculation's
+// corners and cornerCuts, when given, receive the joined corners and the
+// edges cut beside a corner near the joining band, as the calculation's
 // division gives them to tell its cuts.
 inline std::vector<CKelBlockCubeArray> DivideBlock(const CKelBlockCubeArray& blocks, const CKelCoord3D& chkpnt,
                                                    double Angle, int step,
-                                                   std::vector<CKelCoord2D>* corners = nullptr)
+                                                   std::vector<CKelCoord2D>* corners = nullptr,
+                                                   std::vector<CSphereCornerCut>* cornerCuts = nullptr)
 {
   const CKelCoord2D p1(chkpnt.m_x, chkpnt.m_y);
   CKelBlockCubeArray work = blocks;
@@ -49,6 +51,8 @@ inline std::vector<CKelBlockCubeArray> DivideBlock(const CKelBlockCubeArray& blo
       return a.m_x < b.m_x || (a.m_x == b.m_x && a.m_y < b.m_y);
     });
   }
+  if (cornerCuts != nullptr)
+    *cornerCuts = CSphereRatioBlock::CornerCuts(work, p1, Angle, step);
   // Divided enlarged, as the calculation divides them, and shrunk back.
   const double scale = CSphereRatioBlock::DivisionScale(work, p1);
   if (scale > 1)
@@ -182,7 +186,8 @@ inline double SectorRatio(const CSphereRatioBlock& settings, int nRound, double 
   sphere.m_bMirror = bMirror;
   sphere.m_bChordUnion = true;
   std::vector<CKelCoord2D> corners;
-  for (const CKelBlockCubeArray& group : DivideBlock(local, origin, 0, result.m_AngleStep, &corners)) {
+  for (const CKelBlockCubeArray& group :
+       DivideBlock(local, origin, 0, result.m_AngleStep, &corners, &sphere.m_CornerCuts)) {
     CSphereRatioBlock part;
     part.m_AngleStep = post ? 1 : result.m_AngleStep;
     part.m_ExpandKind = post ? -1 : result.m_ExpandKind;

@@ -292,6 +292,59 @@ TEST(SkyFactorSweep, ACornerOnAWholeDegreeMovesTheRatioAsTheExactSkyDoes)
   EXPECT_EQ(2 * 8 * 2 * 2, checked);
 }
 
+// The scene of HiddenCornerPrisms and three sweep scenes, each corner turned
+// to either edge of the band within which the sector division joins it to
+// its ray, on either side of the ray: the ratio 1e-7 rad within the edge
+// and 1e-7 rad beyond it differ by no more than the join's own wedge (the
+// frame's turn does not move the exact sky at all).
+TEST(SkyFactorSweep, ACornerCrossingTheEdgeOfTheJoinBandMovesTheRatioLittle)
+{
+  // A joined corner moves across at most the band: in these scenes that
+  // moves a ratio by under 5e-7.
+  constexpr double kJoinWedge = 5e-7, kEdgeNudge = 1e-7;
+  struct Row {
+    std::vector<sky_test::Prism> prisms;
+    XY at;
+    double frame;
+    int step;
+  };
+  std::vector<Row> rows;
+  for (const double x : {-7.511, -7.513})
+    rows.push_back({HiddenCornerPrisms(), {x, kHiddenCornerY}, 0.3, 10});
+  for (const std::uint64_t seed : {386, 421}) {
+    const SweepScene scene = sky_test::MakeSweepScene(seed, 2);
+    for (const XY& at : scene.points)
+      rows.push_back({scene.prisms, at, scene.frame, 10});
+  }
+  // A corner of a sloped four-corner top 58 m away joined to its ray at a
+  // step of 5: the top must keep its plane.
+  const SweepScene sloped = sky_test::MakeSweepScene(2003, 2);
+  rows.push_back({sloped.prisms, sloped.points.front(), sloped.frame, 5});
+  int checked = 0;
+  for (const Row& row : rows) {
+    const CKelBlockCubeArray blocks = sky_test::Blocks(row.prisms);
+    const double sector = row.step * KelAngle::Pi / 180;
+    for (const sky_test::Prism& prism : row.prisms) {
+      for (const XY& c : prism.outline) {
+        const double world = std::atan2(c.y - row.at.y, c.x - row.at.x);
+        const double ray = std::round((world - row.frame) / sector) * sector;
+        for (const int side : {-1, 1}) {
+          const auto ratio = [&](double off) {
+            return sky_test::Ratio(blocks, CKelCoord3D(row.at.x, row.at.y, 0), Method{row.step, true, 2, false},
+                                   world - ray + side * off);
+          };
+          const double within = ratio(KelTol::SkySectorJoin - kEdgeNudge);
+          const double beyond = ratio(KelTol::SkySectorJoin + kEdgeNudge);
+          EXPECT_NEAR(within, beyond, kJoinWedge) << "at x " << row.at.x << " corner (" << c.x << ", " << c.y
+                                                   << ") side " << side;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 40);
+}
+
 // On a dense street kind 2 tells corners by the chart's lines as the
 // outline method at its step does and sees no less sky than it: the points
 // it puts on an edge where a hidden corner stands add sky only. They do so
