@@ -127,6 +127,7 @@ struct Tolerance {
   double m_Turn = 0;  // the change's (Change::m_Turn, m_Near)
   CKelCoord2D m_Near{};
   double m_Reach = 0;  // how far a deemed line lies off its side at most
+  double m_Diameter = 0;  // the lot's
 };
 
 // How far a deemed line lies off its road side at most: on the centre line
@@ -146,7 +147,9 @@ inline double DeemedReach(const Lot& lot)
 inline Tolerance TolerancesFor(const Lot& lot, double size)
 {
   const double d = lot.Diameter();
-  return {1e-6 * d + 20 * size, 1e-6 * d * d + 2 * d * size, size};
+  Tolerance tol{1e-6 * d + 20 * size, 1e-6 * d * d + 2 * d * size, size};
+  tol.m_Diameter = d;
+  return tol;
 }
 
 inline Tolerance TolerancesFor(const Lot& lot, const Change& change)
@@ -268,10 +271,16 @@ inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, 
   expect("deemed site simple", simple ? 1 : 0, 1, 0);
   // A side the change turns by t turns its deemed line about it: the line's
   // end across the side's end moves by t times the reach, sweeping a
-  // triangle of t reach^2 / 2 (twice that, for either end).
-  const double turned = tol.m_Turn * tol.m_Reach;
+  // triangle of t reach^2 / 2 (twice that, for either end). Where the deemed
+  // lines run out past the lot to meet (at a sharp corner between roads,
+  // far beyond it), they reach that far past the side's end instead, and
+  // the strip of width 2 s runs along the deemed site's own extent, as the
+  // roads' does along theirs.
+  const double beyond = std::max(0.0, Extent({clean.m_Deemed}) - tol.m_Diameter);
+  const double reach = std::max(tol.m_Reach, beyond);
+  const double turned = tol.m_Turn * reach;
   expect("deemed site (area off the clean one)", AreaJudge::XorArea({clean.m_Deemed}, {got.m_Deemed}), 0,
-         tol.m_Area + turned * tol.m_Reach);
+         tol.m_Area + 2 * beyond * tol.m_Size + turned * reach);
   double worst = 0, at = 0;
   for (std::size_t k = 0; k < clean.m_Distance.size() && k < got.m_Distance.size(); ++k) {
     const double off = std::fabs(clean.m_Distance[k] - got.m_Distance[k]);
