@@ -341,6 +341,26 @@ double ChainOff(const CKelCoord2D& a, const CKelCoord2D& b, const std::vector<CK
   return far;
 }
 
+namespace {
+
+// How far the sides b0 -> x -> a1 and the listed polyline b0, chain, a1
+// lie apart, each weighed from the other: x from the listing, each folded
+// point from the sides.
+double ReadingApart(const CKelCoord2D& b0, const CKelCoord2D& a1, const std::vector<CKelCoord2D>& chain,
+                    const CKelCoord2D& x)
+{
+  std::vector<CKelCoord2D> listed{b0};
+  listed.insert(listed.end(), chain.begin(), chain.end());
+  listed.push_back(a1);
+  const std::vector<CKelCoord2D> read{b0, x, a1};
+  double far = FromPolyline(listed, x);
+  for (const CKelCoord2D& p : chain)
+    far = std::max(far, FromPolyline(read, p));
+  return far;
+}
+
+}  // namespace
+
 // Where two sides meet across the tiny edges folded between them (the
 // polyline chain from b1 to a0), the sides running b0 -> b1 and a0 -> a1:
 // where the sides' lines cross, X, so each keeps its line. A side whose
@@ -353,11 +373,15 @@ double ChainOff(const CKelCoord2D& a, const CKelCoord2D& b, const std::vector<CK
 // rather than going to a crossing a shallow bend carries far along the
 // frontage; at a tie (a fold symmetric about the corner) neither does.
 // The crossing is taken wherever it lies within the lot's tiny size of the
-// folded edges, as it does round a corner and at a shallow
-// bend. Farther off it is a crossing the survey did not draw: sides
-// parallel, or nearly, across a step. The joint then goes to the middle C
-// of the folded edges, so both sides meet halfway across the step, the
-// same for the lot and its mirror image. Where X leaves the tiny size the
+// folded edges, as it does round a corner and at a shallow bend, and the
+// sides through it lie no farther from the listing, nor the folded points
+// from them, than the folded edges are long. Else it is a crossing the
+// survey did not draw: sides parallel, or nearly, across a step; or a
+// sharp corner listed again beside itself, whose sides cross up to the
+// copy's distance / sin(corner) away (at the small loop's crossing, or
+// past both copies), though the corner is where it is listed. The joint
+// then goes to the middle C of the folded edges, so both sides meet
+// halfway across the step, the same for the lot and its mirror image. Where X leaves the tiny size the
 // joint jumps by about the tiny size at most: at the survey's own scale.
 // Neither moves the joint more than L / 3 from C, L the shorter side, so
 // no piece runs back.
@@ -385,8 +409,13 @@ CKelCoord2D FoldedJoint(const CKelCoord2D& b0, const CKelCoord2D& a1, const std:
   const double apart = std::hypot(dx, dy);
   if (!std::isfinite(apart))
     return mid;
-  const double off = FromPolyline(chain, CKelCoord2D(mid.m_x + dx, mid.m_y + dy));
-  double share = off <= std::max(tiny, KelTol::SiteOnLine) ? 1.0 : 0.0;
+  const CKelCoord2D x(mid.m_x + dx, mid.m_y + dy);
+  double folded = 0;
+  for (std::size_t k = 1; k < chain.size(); ++k)
+    folded += std::hypot(chain[k].m_x - chain[k - 1].m_x, chain[k].m_y - chain[k - 1].m_y);
+  const bool drawn = FromPolyline(chain, x) <= std::max(tiny, KelTol::SiteOnLine) &&
+                     ReadingApart(b0, a1, chain, x) <= folded + KelTol::SiteOnLineExactly;
+  double share = drawn ? 1.0 : 0.0;
   if (apart > 0)
     share = std::min(share, std::min(bl, al) / (3 * apart));
   return {mid.m_x + share * dx, mid.m_y + share * dy};

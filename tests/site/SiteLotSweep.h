@@ -667,27 +667,17 @@ inline Lot CutBetweenRoadsLot(Rng& rng)
 }
 
 // Listed point k listed again at p, just after it or just before it: a
-// corner a conversion's round-off doubled, or one surveyed twice. Where the
-// edges either side of the pair cross (p outside the lot), the lot's own
-// outline is cut there, as much as |x - corner| / sin of the corner's
-// angle from it at a sharp corner: that is how far the change moves the
-// outline. Like a stub, it may turn the edges at the corner by its distance
-// off their lines over their length.
+// corner a conversion's round-off doubled, or one surveyed twice. The
+// corner stays where it is listed, even where the edges either side of the
+// pair cross far along a sharp corner's sides (p outside the lot): the
+// change moves the outline by the copy's distance. Like a stub, it may turn
+// the edges at the corner by its distance off their lines over their length.
 inline Change CornerListedAgain(const Lot& lot, std::size_t k, const CKelCoord2D& p, bool after)
 {
   const Listing& in = lot.m_Listing;
   const std::size_t n = in.size();
   const CKelCoord2D &v = in[k].m_P, &prev = in[(k + n - 1) % n].m_P, &next = in[(k + 1) % n].m_P;
-  double size = v.GetLength(p);
-  // The edge before the pair (prev to its first) against the edge after it.
-  const CKelCoord2D &a = after ? v : p, &b = after ? p : v;
-  const double d = (a.m_x - prev.m_x) * (next.m_y - b.m_y) - (a.m_y - prev.m_y) * (next.m_x - b.m_x);
-  if (d != 0) {
-    const double t = ((b.m_x - prev.m_x) * (next.m_y - b.m_y) - (b.m_y - prev.m_y) * (next.m_x - b.m_x)) / d;
-    const double u = ((b.m_x - prev.m_x) * (a.m_y - prev.m_y) - (b.m_y - prev.m_y) * (a.m_x - prev.m_x)) / d;
-    if (t > 0 && t < 1 && u > 0 && u < 1)
-      size = std::max(size, v.GetLength({prev.m_x + t * (a.m_x - prev.m_x), prev.m_y + t * (a.m_y - prev.m_y)}));
-  }
+  const double size = v.GetLength(p);
   const double off = std::max(OffLine(prev, v, p), OffLine(v, next, p));
   return {ChangeKind::CornerOutside,
           "corner " + std::to_string(k) + " listed again " + Num(v.GetLength(p)) + " away at (" + Num(p.m_x) + ", " +

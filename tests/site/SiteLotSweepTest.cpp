@@ -630,9 +630,9 @@ TEST(SiteLotSweep, CleanLotsOnceOffTheModelsReadAsModelled)
 // all round it, listed after it or before it (outside the lot, the listing
 // crosses itself in a tiny loop there), reads as the clean lot: its check
 // line made and as long, its roads and deemed site the clean ones, within
-// the allowances of a change of that size (at a sharp corner, the loop's
-// crossing a few centimetres along its sides); as does a lot of four
-// corners.
+// the allowances of a change of the copy's distance (at a sharp corner
+// too, where the sides cross a few centimetres along); as does a lot of
+// four corners.
 TEST(SiteLotSweep, ACornerListedAgainNearbyChangesNothingOnTriangles)
 {
   using namespace site_sweep;

@@ -789,7 +789,9 @@ inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& cases)
     const auto piece = static_cast<std::size_t>(k);
     return k < 0 ? 0.0 : stored[piece].m_P.GetLength(stored[(piece + 1) % stored.size()].m_P);
   };
-  const bool lastPiece = pieceLength(true) > pieceLength(false);
+  // A mirror image lists the side from its other end: its longer piece is
+  // then the other one from the side's start.
+  const bool lastPiece = (pieceLength(true) > pieceLength(false)) != at.m_Mirror;
   Case c{lot.m_Name, change.m_Name, at.m_Name, Describe(change.m_Listing), side, {}};
   c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), lot.Diameter(), change.m_Size, 0);
   cases.push_back(c);
