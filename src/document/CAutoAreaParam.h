@@ -137,6 +137,9 @@ public:
   // calculation elements that take this area on its story. A failure keeps
   // m_bChanged and is returned.
   int UpdateAutoArea(CPlenimetraParam* param);
+  // Puts the record's figures into the calculation elements that take this
+  // area on its story, in place of those they took before.
+  void EnterIntoElements(CPlenimetraParam* param) const;
 
   // Records of early versions stored no operator on their figures: each
   // figure takes it from the contour it is found on (the outer one adds, a

@@ -199,6 +199,12 @@ int CAutoAreaParam::UpdateAutoArea(CPlenimetraParam* param)
     m_bChanged = changed;
     return err;
   }
+  EnterIntoElements(param);
+  return NoError;
+}
+
+void CAutoAreaParam::EnterIntoElements(CPlenimetraParam* param) const
+{
   CArea1ObjectPtrArray figures;
   for (const std::shared_ptr<CArea1Object>& figure : GetAutoArea(param))
     figures.Add(figure);
@@ -212,5 +218,4 @@ int CAutoAreaParam::UpdateAutoArea(CPlenimetraParam* param)
     for (long k = 0; k < listed; ++k)
       element.m_FloorArray.SearchFloor(GetFloor())->m_List.SetAutoArea(figures);
   }
-  return NoError;
 }

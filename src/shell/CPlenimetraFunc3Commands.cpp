@@ -273,6 +273,11 @@ GSErrCode CPlenimetraFunc3::CutElements(const GS::Array<API_Neig>& selection, in
       continue;
     }
     err = record.DoCreateArea1(m_pParam, startNo);
+    // Cut again, an area's figures replace the ones the calculation
+    // elements counted, which the cut deleted: left out, the area would
+    // drop out of every element that takes it.
+    if (err == NoError && listed)
+      record.EnterIntoElements(m_pParam);
     FloorOnDemand(m_pParam, element.header.floorInd)->m_AutoAreaParamArray.Add(record);
     stories.insert(element.header.floorInd);
     if (err != NoError && err != APIERR_CANCEL) {

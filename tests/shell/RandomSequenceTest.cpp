@@ -368,6 +368,33 @@ INSTANTIATE_TEST_SUITE_P(TeamworkSeeds, RandomSequenceTest, ::testing::Values(st
 
 namespace {
 
+// Cut again with 作成, the zones and the slab of 1階, whose areas the
+// calculation elements take, leave every total as it was, also after a
+// reopen: the new figures take the places of those the cut deleted.
+class CutAgainTest : public SequenceTest {
+public:
+  CutAgainTest() : SequenceTest(0, false) {}
+};
+
+TEST_F(CutAgainTest, AssignedAreasCutAgainKeepEveryTotal)
+{
+  const std::string before = flow.Totals();
+  pln::host::DialogUser page = OpenPage(kAutoAreaPage, CPlenimetraFunc3::ResourceId);
+  std::vector<API_Guid> chosen;
+  for (const API_ElemTypeID type : {API_ZoneID, API_SlabID})
+    for (const API_Guid& element : host.ElementsOfType(type))
+      if (host.Element(element)->element.header.floorInd == 0)
+        chosen.push_back(element);
+  ASSERT_GE(chosen.size(), 3u);
+  static_cast<void>(host.UserSelect(chosen));
+  host.QueueDialogScript(CDlgAutoAreaCreate::ResourceId, [](pln::host::DialogUser& dialog) { dialog.Click(1); });
+  page.Click(CPlenimetraFunc3::kCreate);
+  EXPECT_EQ(flow.Totals(), before);
+  ClosePages();
+  SaveCloseReopen(-1);
+  EXPECT_EQ(flow.Totals(), before);
+}
+
 // ---- The pages' commands after a load the user cancelled --------------------
 
 using pln::host::DialogUser;
