@@ -1321,9 +1321,8 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::JoinRuns(const std:
   return out;
 }
 
-// The stretch's pieces (their points, then end) as runs whose points lie
-// within tiny of their chords, cut only where the frontage bends
-// (CutsAtBends).
+// The stretch's pieces (their points, then end) as runs, one per side the
+// listing draws: cut at every bend Bends finds.
 std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::SplitByChord(const std::vector<Piece>& stretch,
                                                                          const CKelCoord2D& end) const
 {
@@ -1335,16 +1334,13 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::SplitByChord(const 
   }
   pts.push_back(end);
   onArc.push_back(false);
-  // A neighbour's pieces are its sides at the survey's scale: each is cut
-  // at every bend, however slight, as a side of its own gives a cut its
-  // direction.
-  std::vector<std::size_t> cuts;
-  if (Kind(stretch.front().m_Rec) == 0) {
-    const std::vector<std::size_t> bends = Bends(pts, onArc);
-    cuts.assign(bends.begin() + 1, bends.end() - 1);
-  } else {
-    cuts = CutsAtBends(pts, m_Tiny, std::numeric_limits<double>::infinity(), onArc);
-  }
+  // Every corner the listing draws is a side's end, of a neighbour, a road
+  // or a cut alike: each run takes its direction from its own side, so a
+  // half cut at a corner takes that corner's bisector and a cut along the
+  // run follows the side's own line (an arc's chords included, at any
+  // count). Only what the survey puts on one line joins (Bends).
+  const std::vector<std::size_t> bends = Bends(pts, onArc);
+  std::vector<std::size_t> cuts(bends.begin() + 1, bends.end() - 1);
   cuts.push_back(stretch.size());
   std::vector<Piece> out;
   std::size_t from = 0;

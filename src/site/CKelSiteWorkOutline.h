@@ -19,16 +19,16 @@
 //    rounded corner in short chords) are no noise: they are cut into the
 //    pieces of the line or arc they draw, by the runs' chord rule.
 //  - the runs: consecutive road pieces whose widths and heights run on
-//    linearly (or consecutive corner-cut pieces) whose points lie within
-//    tiny of their chord become one edge along that chord. A stretch lying
-//    farther off is cut at both ends of its farthest bend
-//    (KelTol::SiteChordBand), never at a point on its neighbours' line, so
-//    the runs do not depend on rounding: the lot turned, moved, mirrored or
-//    with its edges split on their lines has the same runs. Consecutive
-//    neighbour pieces are one run where they draw one side at the survey's
-//    scale (all their joints within KelTol::SiteOnLine of its line), so a
-//    neighbour side surveyed densely gives the cuts beside it the direction
-//    of the whole side.
+//    linearly (or consecutive corner-cut pieces, or neighbour pieces) are
+//    one run where they draw one side at the survey's scale: all their
+//    joints within KelTol::SiteOnLine of its line, or scattered about it as
+//    a dense survey is. Every corner the listing draws ends a run, however
+//    slight its bend, an evenly listed arc's joints included at any chord
+//    count: each run then gives the cuts beside it its own side's
+//    direction. The corners are found at the survey's scale, never at a
+//    point on its neighbours' line, so the runs do not depend on rounding:
+//    the lot turned, moved, mirrored or with its edges split on their lines
+//    has the same runs.
 // Corners are decided on the runs, each piece keeps its own line, and the
 // road table keeps one road per stored road edge. The site itself is never
 // changed: stored files and callers rely on the outline as entered.

@@ -19,13 +19,13 @@
 // The driver gives the run's base line or, in every other reading, the
 // checked stored edge's own: the check points must not tell them apart.
 // The clean lot's half cuts are also judged against the half-plane model
-// (SlantHalfPlane.h), read on the lot's corners or, where a reader may join
-// a stretch ending at one of the side's corners, on either reading of it;
-// and each lot's checked side is bent at a joint inside
-// it by 0.05 to 5 degrees, each part checked on its own against the model
-// with half cuts and with vertical cuts:
-// a bend whose sagitta falls below the tiny size joins the parts into one
-// run, which must not move the cuts to the run's far corners.
+// (SlantHalfPlane.h), read on the lot's corners or, where a corner lies
+// within the on-line distance of its neighbours' line (a point the survey
+// puts on the side), on either reading of it; and each lot's checked side
+// is bent at a joint inside it by 0.05 to 5 degrees, each part checked on
+// its own against the model of its own corners with half cuts and with
+// vertical cuts: a corner the listing draws is that corner, however slight
+// the bend and on arcs of any chord count.
 // Widened (a stream of its own, so the seeds above keep their lots): a side
 // of any kind listed every 1 mm to 10 cm with a scatter of 0 to 1 mm, on
 // the seed's lot or on one whose two roads of one width meet at a bend of
@@ -294,11 +294,10 @@ CheckedPart CheckPart(const Lot& lot, const Listing& listing, int side, const CK
   return part;
 }
 
-// The corner at beg (or, with farAtEnd, at end) is read on the lot's own
-// corners: a bend whose sagitta lies within the tiny size joins its side
-// into one run, whose corner the check reads along the side's chord.
+// The half cuts of beg -> end on the listing, against the model of the
+// outline's own corners: every corner the listing draws is read as itself.
 inline ModelReading ReadHalfCuts(const Lot& lot, const Listing& listing, int side, const CKelCoord2D& beg,
-                                 const CKelCoord2D& end, bool ownLine, bool joined = false, bool farAtEnd = false)
+                                 const CKelCoord2D& end, bool ownLine)
 {
   const CheckedPart part = CheckPart(lot, listing, side, beg, end, ownLine, [](CSyasenCheckCalcKind& kind) {
     kind.m_BegCutKind = kind.m_EndCutKind = 1;
@@ -306,32 +305,30 @@ inline ModelReading ReadHalfCuts(const Lot& lot, const Listing& listing, int sid
   ModelReading r;
   if (!part.m_Made)
     return r;
-  const std::vector<CKelCoord2D>& outline = part.m_Outline;
   const CRoadLineParam& line = part.m_Line;
   r.m_Got = part.m_Volume;
-  if (!joined) {
-    r.m_Model = 10 * slant_model::HalfCutArea(outline, outline, beg, end, line.m_Cos, line.m_Sin);
-    return r;
-  }
-  const std::vector<CKelCoord2D>& corners = lot.m_Corners;
-  r.m_Model = 10 * (farAtEnd ? slant_model::HalfCutArea(outline, outline, beg, end, line.m_Cos, line.m_Sin, &corners)
-                             : slant_model::HalfCutArea(corners, outline, beg, end, line.m_Cos, line.m_Sin, &outline));
+  r.m_Model = 10 * slant_model::HalfCutArea(part.m_Outline, part.m_Outline, beg, end, line.m_Cos, line.m_Sin);
   return r;
 }
 
 // The stretches of the lot a reader may join into one run, touching side
-// `side`'s corners: three corners whose middle one lies within reach of
-// the line between the others (the 1.25 tiny sizes keep clear of where a
-// reader joins), and road sides running on whose inner corners all lie
-// that near their chord, however clear each corner is of its neighbours'
-// line (the sweep's seed 11148: a frontage bent 3.5 to 3.9 degrees in 21 m
-// pieces, the last three within 5 cm of their chord; the end cut took the
-// chord's direction). Each as the corners (i, j) ending it, unwrapped.
+// `side`'s corners: corners whose middle ones lie within the on-line
+// distance of the line between the ends (a hair beyond it too, where
+// either reading may hold), as a survey puts such a point on the side. An
+// arc's joints are corners at any offset: none on an arc lot. Each as the
+// corners (i, j) ending it, unwrapped.
+inline bool IsArcLot(const Lot& lot)
+{
+  return lot.m_Name.rfind("arc frontage", 0) == 0 || lot.m_Name.rfind("chorded arc", 0) == 0;
+}
+
 inline std::vector<std::pair<int, int>> JoinableStretches(const Lot& lot, int side)
 {
   const int m = static_cast<int>(lot.m_Sides.size());
   const auto at = [&](int k) { return static_cast<std::size_t>(((k % m) + m) % m); };
-  const double reach = 1.25 * lot.Tiny();
+  const double reach = KelTol::SiteOnLine * (1 + 1e-6) + KelTol::SiteOnLineExactly;
+  if (IsArcLot(lot))
+    return {};
   const auto joined = [&](int i, int j) {
     for (int k = i; k + 1 < j && j > i + 2; ++k) {
       if (!lot.RoadRunsOn(at(k)))
@@ -533,13 +530,13 @@ inline double CornerSlide(const Lot& lot, const Listing& listing, int k, double 
 // base line's cuts), and the vertical cut adds nothing at a corner that
 // turns into the lot. None where the model does not hold: a tapering road
 // (its base line is not parallel to the side), a vertical cut at a reflex
-// corner, sides that may join the checked one's run (arcs, bent frontages).
+// corner, a corner of the side a reader may join (JoinableStretches).
 inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
 {
   const int m = static_cast<int>(lot.m_Corners.size());
   const auto at = [&](int k) { return static_cast<std::size_t>(((k % m) + m) % m); };
   const Side& own = lot.m_Sides[at(side)];
-  if (own.m_W1 != own.m_W2 || lot.m_Name.rfind("arc", 0) == 0 || lot.m_Name.rfind("bent", 0) == 0)
+  if (own.m_W1 != own.m_W2 || !JoinableStretches(lot, side).empty())
     return {};
   int before = side - 1, after = side + 1;
   while (lot.m_Sides[at(before)].m_Kind == SideKind::Cut)
@@ -721,16 +718,14 @@ inline void JudgeByModel(const Lot& lot, int side, std::uint64_t seed, std::vect
   if (at == bent.end() || std::any_of(at + 1, bent.end(), [side](const Pt& q) { return q.m_Side == side; }))
     return;  // a side listed with points of its own: left to the changes above
   bent.insert(at + 1, {joint, side});
-  // Either side of the tiny size the far corner reads another line: a
-  // sagitta about that size is not judged here, nor one within the on-line
-  // distance, a point on the side (the changes above judge those).
-  const double sagitta = std::fabs(off) / std::hypot(1.0, std::tan(turn) * t / (1 - t));
-  if ((sagitta > 0.8 * lot.Tiny() && sagitta < 1.25 * lot.Tiny()) || sagitta <= 2 * KelTol::SiteOnLine)
+  // A joint within the on-line distance of the chord is a point on the
+  // side, which the changes above judge; one a hair beyond it may be read
+  // either way. Beyond that it is a corner, however slight the bend.
+  if (OffLine(a, b, joint) <= 1.1 * KelTol::SiteOnLine)
     return;
-  const bool joined = sagitta <= lot.Tiny();
   // The part's vertical cuts, the base line's squares 2 m beyond its ends:
   // at the joint they read its own corner, as a half cut does.
-  const auto vertical = [&](const CKelCoord2D& beg, const CKelCoord2D& end, bool ownLine, bool farAtEnd) {
+  const auto vertical = [&](const CKelCoord2D& beg, const CKelCoord2D& end, bool ownLine) {
     const CheckedPart part = CheckPart(lot, bent, side, beg, end, ownLine, [](CSyasenCheckCalcKind& kind) {
       kind.m_BegCutKind = kind.m_EndCutKind = 2;
       kind.m_BegBaseKind = kind.m_EndBaseKind = 3;
@@ -742,22 +737,20 @@ inline void JudgeByModel(const Lot& lot, int side, std::uint64_t seed, std::vect
     const std::vector<CKelCoord2D>& outline = part.m_Outline;
     const CRoadLineParam& line = part.m_Line;
     r.m_Got = part.m_Volume;
-    const std::vector<CKelCoord2D>& corners = joined ? lot.m_Corners : outline;
-    r.m_Model = 10 * (farAtEnd ? slant_model::VertCutArea(outline, outline, beg, end, line.m_Cos, line.m_Sin, 2, 2, &corners)
-                               : slant_model::VertCutArea(corners, outline, beg, end, line.m_Cos, line.m_Sin, 2, 2, &outline));
+    r.m_Model = 10 * slant_model::VertCutArea(outline, outline, beg, end, line.m_Cos, line.m_Sin, 2, 2);
     return r;
   };
   for (const bool first : {true, false}) {
     const std::string part = "side bent " + Num(turn * 180 / KelAngle::Pi) + " degrees at " + Num(t) +
                              (first ? ", first" : ", second") + " part";
     Case c{lot.m_Name, part, "origin", Describe(bent), side, {}, "model"};
-    const ModelReading r = first ? ReadHalfCuts(lot, bent, side, a, joint, !first, joined, false)
-                                 : ReadHalfCuts(lot, bent, side, joint, b, !first, joined, true);
-    c.m_Violation = JudgeModel(r, 0.01);
+    const ModelReading r = first ? ReadHalfCuts(lot, bent, side, a, joint, !first)
+                                 : ReadHalfCuts(lot, bent, side, joint, b, !first);
+    c.m_Violation = JudgeModel(r, 1e-9);
     cases.push_back(c);
     Case v{lot.m_Name, part + ", vertical cuts", "origin", Describe(bent), side, {}, "model"};
-    const ModelReading w = first ? vertical(a, joint, !first, false) : vertical(joint, b, !first, true);
-    v.m_Violation = JudgeModel(w, 0.01, "vertical cuts");
+    const ModelReading w = first ? vertical(a, joint, !first) : vertical(joint, b, !first);
+    v.m_Violation = JudgeModel(w, 1e-9, "vertical cuts");
     cases.push_back(v);
   }
 }
