@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "CSyasenCheck.h"
 #include "CSyasenCheckSiteRuns.h"
 #include "KelSurveyPoints.h"
 #include "KelTolerance.h"
@@ -156,11 +157,10 @@ std::string ArcGap(const Frontage& f, int k)
   return gaps;
 }
 
-TEST(BaseBlocks, ASideInsideARunIsCutAtItsOwnEndsAsABendGrowsThroughTheTinySize)
+TEST(BaseBlocks, EverySideOfABentFrontageOrAChordedArcIsCutAtItsOwnCorners)
 {
-  // Four 12 m sides bending +b, -1.5b, +b: the sides join into one run below
-  // about 0.4 degrees. The inner sides' cuts and arcs are those of their own
-  // corners at every bend.
+  // Four 12 m sides bending +b, -1.5b, +b: the inner sides' cuts and arcs
+  // are those of their own corners at every bend.
   for (double b : {0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 1.0, 3.0, 5.0}) {
     const Frontage f = BentFrontage({b, -1.5 * b, b, 0}, 12, 22);
     for (const Cuts cuts : {Cuts::Half, Cuts::Vertical}) {
@@ -171,28 +171,89 @@ TEST(BaseBlocks, ASideInsideARunIsCutAtItsOwnEndsAsABendGrowsThroughTheTinySize)
     for (int k = 1; k + 1 < f.m_Sides; ++k)
       EXPECT_EQ(ArcGap(f, k), "") << b << " degrees, side " << k;
   }
-  // A 40 m arc bulging 3 m into the road, drawn in 80 chords: each chord
-  // within 5 % of its own wedge.
+  // A 40 m arc bulging 3 m into the road, drawn in 80 chords: every joint is
+  // a corner the listing draws, so every chord is a run of its own and its
+  // cuts and arcs are those of its own wedge.
   const double sweep = std::atan(3.0 / 20) * 2, radius = 20 / std::sin(sweep);
   std::vector<double> turns(80, -2 * sweep / 80 * 180 / KelAngle::Pi);
   turns.back() = 0;
   Frontage arc = BentFrontage(turns, 2 * radius * std::sin(sweep / 80), 22);
-  // A chord ending at a corner of the arc's runs (every ten chords or so)
-  // meets that run's chord there, which the vertical cuts and the arcs read;
-  // the model reads the chord beside it. Every other chord's ends lie inside a run.
   const CKelHSite arcSite = FrontageSite(arc);
   const CSyasenCheckSiteRuns runs(&arcSite);
   const std::vector<double> half = SideShares(arc, Cuts::Half), vertical = SideShares(arc, Cuts::Vertical);
-  int inside = 0;
   for (std::size_t k = 1; k + 1 < half.size(); ++k) {
-    EXPECT_NEAR(half[k], 1, 0.05) << "chord " << k << ", half";
-    if (runs.RunStartingAt(arc.m_Pts[k]) >= 0 || runs.RunStartingAt(arc.m_Pts[k + 1]) >= 0)
-      continue;
-    ++inside;
-    EXPECT_NEAR(vertical[k], 1, 0.05) << "chord " << k << ", vertical";
+    EXPECT_GE(runs.RunStartingAt(arc.m_Pts[k]), 0) << "chord " << k;
+    EXPECT_NEAR(half[k], 1, 1e-9) << "chord " << k << ", half";
+    EXPECT_NEAR(vertical[k], 1, 1e-9) << "chord " << k << ", vertical";
     EXPECT_EQ(ArcGap(arc, static_cast<int>(k)), "") << "chord " << k;
   }
-  EXPECT_GE(inside, 40);
+}
+
+// The radial form of the chords of a 40 m arc in 80 chords, bulging 3 m into
+// the road or into the lot: every check point's volume is the part of the
+// chord's half cuts between the lines from the check point through the
+// chord's ends (the radial base lines), each chord read on its own corners.
+// Where the arc bends into the lot the ray through the far end opens wider
+// than the square there, and the half cut's bisector bounds the volume.
+TEST(BaseBlocks, TheRadialFormOfAnArcChordIsBoundedByItsRaysAndItsOwnBisectors)
+{
+  struct Driver : CSyasenCheck {};
+  for (const double sag : {3.0, -3.0}) {
+    const int chords = 80;
+    const double w = 40, radius = (w * w / 4 + sag * sag) / (2 * std::fabs(sag)), half = std::asin(w / 2 / radius);
+    std::vector<CKelCoord2D> pts;
+    for (int k = 0; k <= chords; ++k) {
+      const double t = -half + 2 * half * k / chords;
+      pts.emplace_back(w / 2 + radius * std::sin(t), (radius * std::cos(t) - radius * std::cos(half)) * (sag > 0 ? -1 : 1));
+    }
+    pts.emplace_back(w - 3, 22);
+    pts.emplace_back(4, 22);
+    CKelHSite site = Site(pts);
+    for (int k = 0; k < chords; ++k) {
+      CKelSiteTable& v = site.m_pt[static_cast<std::size_t>(k)];
+      v.COND = CKelSiteTable::kRoad;
+      v.m_RoadWidthBeg = v.m_RoadWidthEnd = 6;
+      v.CheckRoadWuser();
+    }
+    site.SetArea();
+    site.SetMaxMin();
+    site.m_Road = site.CalcRoadData();
+    site.m_Cross = site.SetCrossRoad(site.m_Road);
+    for (int k = 1; k + 1 < chords; k += 3) {
+      const CKelCoord2D &a = pts[static_cast<std::size_t>(k)], &b = pts[static_cast<std::size_t>(k) + 1];
+      CSyasenCheckBlockParam q;
+      q.m_SiteNo = k;
+      q.m_BegPoint = a;
+      q.m_EndPoint = b;
+      q.m_CalcKind.m_BegCutKind = q.m_CalcKind.m_EndCutKind = 1;
+      q.m_CalcKind.m_CalcType = 1;
+      q.m_CalcKind.m_BegBaseKind = q.m_CalcKind.m_EndBaseKind = 4;
+      q.m_CheckLength = a.GetLength(b);
+      q.m_CheckEnd = -1;
+      q.m_CpntPitch = q.m_CheckLength / 4;
+      q.m_SrcBlock.AddBlock(LotBlock(site, 10));
+      TestCheckBlock blk;
+      blk.ownEdge = true;
+      Driver drv;
+      ASSERT_EQ(q.CreateBlock2(&drv, &site, &blk, 0), 0);
+      ASSERT_EQ(q.m_SphereRatio2.size(), 5u);
+      const std::vector<CKelCoord2D> lot(pts.begin(), pts.end());
+      slant_model::Dir in, out;
+      slant_model::SidesAt(lot, a, &in, &out);
+      const slant_model::Dir wb = slant_model::Bisector(in, out);
+      slant_model::SidesAt(lot, b, &in, &out);
+      const slant_model::Dir we = slant_model::Bisector(in, out);
+      for (const CSphereRatioParam& cpnt : q.m_SphereRatio2) {
+        const CKelCoord3D c = cpnt.GetCoord3D(0);
+        std::vector<CKelCoord2D> kept = slant_model::KeepRight(lot, a, wb.x, wb.y);
+        kept = slant_model::KeepRight(kept, b, -we.x, -we.y);
+        kept = slant_model::KeepRight(kept, a, a.m_x - c.m_x, a.m_y - c.m_y);
+        kept = slant_model::KeepRight(kept, b, c.m_x - b.m_x, c.m_y - b.m_y);
+        EXPECT_NEAR(PlanArea(cpnt.m_BlockList), slant_model::Area(kept), 1e-9 * slant_model::Area(kept))
+            << "sag " << sag << ", chord " << k << ", check point at " << c.m_x << ", " << c.m_y;
+      }
+    }
+  }
 }
 
 TEST(BaseBlocks, CutRemovesWhatLiesOnTheDeletedSideAndKeepsTheRest)
