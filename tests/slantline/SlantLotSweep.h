@@ -790,6 +790,83 @@ inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& cases)
   cases.push_back(c);
 }
 
+// An arc frontage of 20 to 400 chords (a stream of its own): a chord
+// checked clean against the half-plane model of its own corners, then with
+// the chords about it surveyed every 5 to 20 cm with a scatter of 0 to
+// 0.1 mm (at most kArcPoints points, whole chords), at a placement drawn,
+// within the survey's scale (DenseJudge), each end allowed the slide of a
+// corner the survey cannot pin (CornerSlide).
+inline constexpr int kArcPoints = 300;
+struct SurveyedArc {
+  Lot m_Lot;
+  std::vector<Placement> m_Places;
+  int m_Side = 0;
+  double m_Pitch = 0, m_Scatter = 0;
+  Listing m_Listing;
+  Placement m_At;
+  bool m_LastPiece = false;
+};
+
+inline SurveyedArc MakeSurveyedArc(std::uint64_t seed)
+{
+  Rng rng(seed ^ 0xa4c5c0deULL);
+  const double w = LogUniform(rng, 8, 120), h = std::max(8.0, w * Uniform(rng, 0.5, 1.4));
+  const double road = RoadWidth(rng);
+  const int chords = static_cast<int>(std::round(LogUniform(rng, 20, 400)));
+  SurveyedArc arc;
+  arc.m_Lot = ArcLot("chorded arc " + Num(w) + " x " + Num(h) + ", road " + Num(road), w, h, road, chords, rng);
+  const Lot& lot = arc.m_Lot;
+  arc.m_Places = Placements(rng);
+  arc.m_Side = Pick(rng, chords);
+  arc.m_Pitch = Uniform(rng, 0.05, 0.2);
+  arc.m_Scatter = Coin(rng, 0.2) ? 0.0 : LogUniform(rng, 1e-7, 1e-4);
+  const double chord = lot.m_Corners[0].GetLength(lot.m_Corners[1]);
+  const int reach = std::max(1, static_cast<int>(kArcPoints / std::max(1.0, chord / arc.m_Pitch))) / 2;
+  for (std::size_t e = 0; e < lot.m_Listing.size(); ++e) {
+    const Pt& at = lot.m_Listing[e];
+    arc.m_Listing.push_back(at);
+    if (at.m_Side >= chords || std::abs(at.m_Side - arc.m_Side) > reach)
+      continue;
+    const CKelCoord2D& a = at.m_P;
+    const CKelCoord2D& b = lot.m_Listing[(e + 1) % lot.m_Listing.size()].m_P;
+    for (int j = 1; j * arc.m_Pitch < a.GetLength(b) - arc.m_Pitch / 2; ++j)
+      arc.m_Listing.push_back({Along(a, b, j * arc.m_Pitch, Uniform(rng, -arc.m_Scatter, arc.m_Scatter)), at.m_Side});
+  }
+  arc.m_At = arc.m_Places[static_cast<std::size_t>(Pick(rng, static_cast<int>(arc.m_Places.size())))];
+  arc.m_LastPiece = Coin(rng);
+  return arc;
+}
+
+inline void JudgeSurveyedArc(std::uint64_t seed, std::vector<Case>& cases)
+{
+  const SurveyedArc arc = MakeSurveyedArc(seed);
+  const Lot& lot = arc.m_Lot;
+  const int side = arc.m_Side;
+  const Readings clean = Read(lot, lot.m_Listing, arc.m_Places.front(), side, false);
+  JudgeCleanByCuts(lot, side, clean, cases);
+  // A chord lists a few points at most: the lines fitted to two chords
+  // cross anywhere their scatter over the chord's length lets them, so no
+  // joint is held by the fit, and each may be read anywhere within its
+  // slide, as beside a side listed by its ends.
+  const double slideA = CornerSlide(lot, lot.m_Listing, side, arc.m_Scatter);
+  const double slideB = CornerSlide(lot, lot.m_Listing, side + 1, arc.m_Scatter);
+  // As in Widened: the checked piece read as part of the chord beside it
+  // (the corner slides past a listed point) is a check of that chord.
+  const CKelCoord2D& a = lot.m_Corners[static_cast<std::size_t>(side)];
+  const CKelCoord2D& b = lot.m_Corners[static_cast<std::size_t>(side) + 1];
+  for (const Pt& q : arc.m_Listing) {
+    if (q.m_Side == side && ((q.m_P.GetLength(a) > 0 && q.m_P.GetLength(a) <= slideA) ||
+                             (q.m_P.GetLength(b) > 0 && q.m_P.GetLength(b) <= slideB)))
+      return;
+  }
+  Case c{lot.m_Name, "arc surveyed every " + Num(arc.m_Pitch) + ", scatter " + Num(arc.m_Scatter) +
+                         (arc.m_LastPiece ? ", its last piece checked" : ""),
+         arc.m_At.m_Name, Describe(arc.m_Listing), side, {}};
+  c.m_Violation = DenseJudge(clean, Read(lot, arc.m_Listing, arc.m_At, side, arc.m_LastPiece), lot.Diameter(),
+                             arc.m_Scatter, std::max(slideA, slideB));
+  cases.push_back(c);
+}
+
 // One lot of the seed: a road side checked clean at every placement, then
 // `changes` changes each at a placement drawn from them.
 inline std::vector<Case> Sweep(std::uint64_t seed, int changes)
@@ -851,6 +928,7 @@ inline std::vector<Case> Sweep(std::uint64_t seed, int changes)
   JudgeByModel(lot, side, seed, cases);
   Widened(seed, cases);
   JudgeCornerListedAgain(seed, cases);
+  JudgeSurveyedArc(seed, cases);
   return cases;
 }
 
