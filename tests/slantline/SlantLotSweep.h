@@ -472,13 +472,30 @@ inline std::string DenseJudge(const Readings& clean, const Readings& got, double
 {
   static const char* const forms[] = {"half cuts", "vertical cuts", "check points", "radial volumes",
                                       "radial points"};
+  // Each point of one list within tol of some point of the other.
+  const auto near = [](const std::vector<double>& a, const std::vector<double>& b, double tol) {
+    for (std::size_t j = 0; j + 1 < a.size(); j += 2) {
+      bool found = false;
+      for (std::size_t k = 0; k + 1 < b.size() && !found; k += 2)
+        found = std::hypot(a[j] - b[k], a[j + 1] - b[k + 1]) <= tol;
+      if (!found)
+        return false;
+    }
+    return true;
+  };
   for (std::size_t f = 0; f < clean.size(); ++f) {
-    if (clean[f].size() != got[f].size())
-      return std::string(forms[f]) + ": " + std::to_string(got[f].size()) + " values for " +
-             std::to_string(clean[f].size());
     const bool points = f == 2 || f == 4;
     const double tol = points ? 1e-6 * std::max(1.0, d) + 20 * s + 2 * slide
                               : 10 * (1e-6 * std::max(1.0, d * d) + 2 * d * (s + slide));
+    // A corner read elsewhere within its slide lengthens or shortens the
+    // stretch the check points are laid on: as many points as before, or
+    // each still beside one of the clean reading's.
+    if (points && slide > 0 && clean[f].size() != got[f].size() && !clean[f].empty() && !got[f].empty() &&
+        near(clean[f], got[f], tol) && near(got[f], clean[f], tol))
+      continue;
+    if (clean[f].size() != got[f].size())
+      return std::string(forms[f]) + ": " + std::to_string(got[f].size()) + " values for " +
+             std::to_string(clean[f].size());
     for (std::size_t j = 0; j < clean[f].size(); ++j) {
       if (!(std::fabs(clean[f][j] - got[f][j]) <= tol + 1e-6 * std::fabs(clean[f][j])))
         return std::string(forms[f]) + " value " + std::to_string(j) + ": " + Num(got[f][j]) + " for " +
@@ -561,6 +578,52 @@ inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
   return {10 * slant_model::Area(half), convex ? std::optional<double>(10 * slant_model::Area(slab)) : std::nullopt};
 }
 
+// What the block cuts may move ModelCuts' volumes by: a cut takes a block
+// vertex within KelTol::BlockPoint of its line as lying on it and moves it
+// there, so where a lot corner, or the crossing of two of the cut lines (a
+// vertex the first cut makes and the next one meets), lies that near
+// another cut line without lying on it, the volume may move by that much
+// over the lot's diameter. Otherwise round-off alone.
+inline double CutSnapAllowance(const Lot& lot, int side)
+{
+  const int m = static_cast<int>(lot.m_Corners.size());
+  const auto at = [&](int k) { return static_cast<std::size_t>(((k % m) + m) % m); };
+  int before = side - 1, after = side + 1;
+  while (lot.m_Sides[at(before)].m_Kind == SideKind::Cut)
+    --before;
+  while (lot.m_Sides[at(after)].m_Kind == SideKind::Cut)
+    ++after;
+  const auto unit = [&](int k) { return slant_model::Unit(lot.m_Corners[at(k)], lot.m_Corners[at(k + 1)]); };
+  const slant_model::Dir u = unit(side), p = unit(before), q = unit(after);
+  const CKelCoord2D &beg = lot.m_Corners[at(side)], &end = lot.m_Corners[at(side + 1)];
+  struct Line {
+    CKelCoord2D m_At;
+    double m_X, m_Y;
+  };
+  const Line lines[] = {{beg, -u.y, u.x}, {end, -u.y, u.x}, {beg, -p.y - u.y, p.x + u.x}, {end, u.y + q.y, -u.x - q.x}};
+  const auto off = [](const Line& l, const CKelCoord2D& c) {
+    return ((c.m_y - l.m_At.m_y) * l.m_X - (c.m_x - l.m_At.m_x) * l.m_Y) / std::hypot(l.m_X, l.m_Y);
+  };
+  std::vector<CKelCoord2D> points = lot.m_Corners;
+  for (const Line& a : lines) {
+    for (const Line& b : lines) {
+      const double cross = a.m_X * b.m_Y - a.m_Y * b.m_X;
+      if (&a < &b && std::fabs(cross) > 1e-12) {
+        const double t = ((b.m_At.m_x - a.m_At.m_x) * b.m_Y - (b.m_At.m_y - a.m_At.m_y) * b.m_X) / cross;
+        points.emplace_back(a.m_At.m_x + t * a.m_X, a.m_At.m_y + t * a.m_Y);
+      }
+    }
+  }
+  for (const Line& l : lines) {
+    for (const CKelCoord2D& c : points) {
+      const double d = std::fabs(off(l, c));
+      if (d > 1e-9 && d < KelTol::BlockPoint)
+        return 10 * KelTol::BlockPoint * lot.Diameter();
+    }
+  }
+  return 0;
+}
+
 struct Case {
   std::string m_Lot, m_Change, m_Placement, m_Listing;
   int m_Side = -1;
@@ -597,7 +660,8 @@ inline void JudgeCleanByCuts(const Lot& lot, int side, const Readings& clean, st
     if (!cuts[f])
       continue;
     const double want = *cuts[f];
-    if (clean[f].size() != 1 || !(std::fabs(clean[f][0] - want) <= 1e-6 * std::max(1.0, std::fabs(want))))
+    if (clean[f].size() != 1 ||
+        !(std::fabs(clean[f][0] - want) <= 1e-6 * std::max(1.0, std::fabs(want)) + CutSnapAllowance(lot, side)))
       model.m_Violation = std::string(f == 0 ? "half cuts " : "vertical cuts ") +
                           (clean[f].empty() ? std::string("none") : Num(clean[f][0])) + " for " + Num(want);
   }
