@@ -411,18 +411,6 @@ bool AnyOnLine(const std::vector<CKelCoord2D>& pts, const CKelCoord2D& corner, c
 
 }  // namespace
 
-// The corners between sides of one kind at bends so slight that another
-// listed point beside the corner lies within the on-line distance of both
-// sides: which of them the bend was read at is the survey's to say, up to
-// (SiteOnLine + scatter) / sin(bend) along the sides, so the corner is put
-// where the lines fitted to the two whole sides cross (FitLine), where that
-// lies near both sides' chords, within half of each side and within
-// KelTol::SitePinnedSlide of the listed corner. Both sides must list points
-// of their own: beside a side listed by its two ends alone (a clean lot's
-// side, or one next to a side carrying a single point a survey put on it)
-// the corner stays as listed, as a point or two cannot tell where a side's
-// line runs better than the corner listed beside them. The joints inside a
-// side whose end moved are put on its new chord.
 // Whether the corner between sides a and b may move to x: it must stay
 // short of the joints beside it along both sides by more than the on-line
 // distance, as a corner slid past a joint would turn the piece between them
@@ -440,16 +428,26 @@ bool CKelSiteWorkOutline::KeepsJointOrder(const SurveyedSide& a, const SurveyedS
   return along(x, b.m_End, afterCorner) > KelTol::SiteOnLine && along(x, a.m_Beg, beforeCorner) > KelTol::SiteOnLine;
 }
 
+// The corners between sides of one kind at bends so slight that another
+// listed point beside the corner lies within the on-line distance of both
+// sides: which of them the bend was read at is the survey's to say, up to
+// (SiteOnLine + scatter) / sin(bend) along the sides, so the corner is put
+// where the lines fitted to the two whole sides cross (FitLine), where that
+// lies near both sides' chords, within half of each side and within
+// KelTol::SitePinnedSlide of the listed corner. Both sides must list points
+// of their own: beside a side listed by its two ends alone (a clean lot's
+// side, or one next to a side carrying a single point a survey put on it)
+// the corner stays as listed, as a point or two cannot tell where a side's
+// line runs better than the corner listed beside them. The joints inside a
+// side whose end moved are put on its new chord.
 void CKelSiteWorkOutline::PinCorners()
 {
-  if (m_Sides.size() < 3)
-    return;
-  std::vector<std::vector<CKelCoord2D>> listed(m_Sides.size());
-  for (std::size_t k = 0; k < m_Sides.size(); ++k)
-    listed[k] = ListedOnSide(k);
   const std::size_t count = m_Sides.size();
   if (count < 3)
     return;
+  std::vector<std::vector<CKelCoord2D>> listed(count);
+  for (std::size_t k = 0; k < count; ++k)
+    listed[k] = ListedOnSide(k);
   std::vector<bool> moved(count, false);
   std::vector<CKelCoord2D> at(count);
   for (std::size_t k = 0; k < count; ++k) {
