@@ -29,9 +29,9 @@ std::optional<CKelCoord2D> Crossing(const FittedLine& a, const FittedLine& b);
 // Whether p lies strictly between a and b along the line through them
 // (never at a or b, never when a and b coincide).
 bool StrictlyBetween(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p);
-// The bend of the stretch [a, b] of pts (a < b): its first and last point
-// within KelTol::SiteChordBand tiny sizes of the farthest off the chord;
-// the pair {b, a} (first > last) when none lies farther than tiny.
+// The bend of the stretch [a, b] of pts: its first and last point within
+// KelTol::SiteChordBand tiny sizes of the farthest off the chord (one point
+// if within KelTol::SiteOnLine along); {b, a} when none is farther than tiny.
 std::pair<std::size_t, std::size_t> Bend(const std::vector<CKelCoord2D>& pts, std::size_t a, std::size_t b,
                                          double tiny);
 // The point, or two equally near points, of the stretch [a, b] of pts
