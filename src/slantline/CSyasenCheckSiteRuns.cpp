@@ -1,6 +1,5 @@
 #include "CSyasenCheckSiteRuns.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -79,13 +78,6 @@ CKelCoord2D PieceDirection(const CKelSiteWorkOutline& work, int i)
   return CKelCoord2D((b.m_x - a.m_x) / len, (b.m_y - a.m_y) / len);
 }
 
-double SegmentGap(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
-{
-  const double dx = b.m_x - a.m_x, dy = b.m_y - a.m_y, len2 = dx * dx + dy * dy;
-  const double t = len2 > 0 ? std::clamp(((p.m_x - a.m_x) * dx + (p.m_y - a.m_y) * dy) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(p.m_x - (a.m_x + t * dx), p.m_y - (a.m_y + t * dy));
-}
-
 }  // namespace
 
 bool CSyasenCheckSiteRuns::InnerSides(int r, const CKelCoord2D& p, CKelCoord2D* before, CKelCoord2D* after) const
@@ -116,7 +108,7 @@ bool CSyasenCheckSiteRuns::InnerSides(int r, const CKelCoord2D& p, CKelCoord2D* 
     int on = list.front();
     double gap = std::numeric_limits<double>::infinity();
     for (int k : list) {
-      const double d = SegmentGap(pieces.Vertex(k), pieces.Vertex(k + 1), p);
+      const double d = SegmentDistance(pieces.Vertex(k), pieces.Vertex(k + 1), p);
       if (d < gap) {
         on = k;
         gap = d;

@@ -268,9 +268,9 @@ TEST(CKelAreaCoord2DTriangulateScale, SameRefusalsAsTheFormerSearch)
   }
 }
 
-// The former search nested one level per spike of a regular star or tooth
-// of a comb and gave up beyond 2,000 levels; these come out whole, their
-// triangles summing to the outline's area.
+// A regular star of 2,200 spikes and a comb of 1,100 teeth, where a search
+// nesting one level per spike or tooth would go past 2,000 levels: both
+// come out whole, n - 2 triangles summing to the outline's area.
 TEST(CKelAreaCoord2DTriangulateScale, DeepOutlinesAreCutWhole)
 {
   CKelAreaCoord2D star;

@@ -285,6 +285,30 @@ TEST(KelDistance, SegmentAndArcDistancesClampToTheEnds)
   EXPECT_EQ(kNoArcDistance, arcdist(1, a, a, c, P(-2, 0), nullptr));
 }
 
+// SegmentDistance measures a millimetre segment itself (where linedist
+// takes its start) and a segment of no length from its one point, the foot
+// clamped to the ends.
+TEST(KelDistance, SegmentDistanceAtAnyLengthAndForOnePoint)
+{
+  const struct {
+    P m_A, m_B, m_P;
+    double m_Distance;
+    P m_Foot;
+  } rows[] = {
+      {{0, 0}, {0.003, 0}, {0.0015, 0.004}, 0.004, {0.0015, 0}},
+      {{0, 0}, {0.003, 0}, {-0.003, 0.004}, 0.005, {0, 0}},
+      {{0, 0}, {4, 0}, {7, 4}, 5, {4, 0}},
+      {{1, 1}, {1, 1}, {4, 5}, 5, {1, 1}},
+      {{1, 1}, {1, 1}, {1, 1}, 0, {1, 1}},
+  };
+  for (const auto& row : rows) {
+    P foot(99, 99);
+    EXPECT_NEAR(row.m_Distance, SegmentDistance(row.m_A, row.m_B, row.m_P, &foot), kExact) << row.m_P.m_x;
+    ExpectPoint(row.m_Foot.m_x, row.m_Foot.m_y, foot);
+    EXPECT_EQ(SegmentDistance(row.m_A, row.m_B, row.m_P), SegmentDistance(row.m_A, row.m_B, row.m_P, &foot));
+  }
+}
+
 TEST(KelOffset, LeftNormalMovesAndDegenerateSegment)
 {
   P out;

@@ -365,15 +365,14 @@ void ExpectSoundLinesOfFile(const char* name)
 
 }  // namespace
 
-// Surveyed boundaries: a crossing taken within the tolerance past an arc's
-// end left a whole turn in the line (through the site, crossing itself) or
-// stopped the cutting with loops left. Surveyed lots: a notch or zigzag
-// under 2 mm left a loop through the site, a loop cut at the wrong crossing
-// brought the line nearer than d, a corner within 0.1 degree of straight
-// before the start left it open, a needle's tip was cut across and a slit's
-// sides ran inside the site; a survey point listed first, 2e-6 m before a
-// corner on its side, was kept as a corner and the line refused. The same
-// lots given clockwise are taken the other way round.
+// Surveyed boundaries whose raw lines cross within the tolerance past an
+// arc's end, and surveyed lots with a notch or zigzag under 2 mm, loops
+// with more than one crossing to cut at, a corner within 0.1 degree of
+// straight before the start, a needle, a slit, and a survey point listed
+// first 2e-6 m before a corner on its side: each gives a sound line (no
+// turn or loop left through the site, nowhere nearer than d, closed, round
+// the needle's tip, outside the slit). The same lots given clockwise are
+// taken the other way round.
 TEST(ClineOffset, SurveyedOutlinesGiveSoundLines)
 {
   for (const char* name : {"cline-rippled-1326.txt", "cline-rippled-1426.txt", "cline-rippled-658-full-arc.txt",
@@ -386,8 +385,8 @@ TEST(ClineOffset, SurveyedOutlinesGiveSoundLines)
 }
 
 // A spiky star whose raw line starts inside a loop and closes at a mitre of
-// a straight corner, a little before its start: the start was not moved
-// onto the outer line, and the line kept a chord through a spike.
+// a straight corner, a little before its start: the line starts on the
+// outer line and is sound, with no chord through a spike.
 TEST(ClineOffset, ARawLineClosedAtAStraightMitreStartsOnTheOuterLine)
 {
   double d = 0;
@@ -397,8 +396,7 @@ TEST(ClineOffset, ARawLineClosedAtAStraightMitreStartsOnTheOuterLine)
 }
 
 // A lone edge (two points) is a needle with two tips: the line goes round
-// both. Coordinates a hair above zero once made the trace's chunk count
-// overflow.
+// both. Coordinates a hair above zero (subnormal) give a sound line too.
 TEST(ClineOffset, DegenerateOutlinesGiveClosedLines)
 {
   ExpectSoundLine({{0, 0}, {20, 0}}, LineOf({{0, 0}, {20, 0}}, 5));
@@ -618,9 +616,9 @@ Pts NearlyListedAgain(const Pts& exact, std::mt19937& rng)
 
 // A 20 x 10 m lot with a corner listed two to four times, each corner from
 // each first vertex, either way round, and with the closing point repeating
-// the first: a convex corner's angle was taken against the edge of no
-// length, and the corner came out square, 7.07 m from the lot at d = 5
-// (14.14 m at d = 10 for the deemed site), and was handed out as sound.
+// the first: each convex corner's angle is taken between its edges of
+// length, so every corner keeps its arc (the line as long as the lot listed
+// once, at d = 5 and at d = 10 for the deemed site) and the line is sound.
 TEST(ClineOffset, ACornerListedAgainKeepsItsArc)
 {
   const Pts rect = {{0, 0}, {20, 0}, {20, 10}, {0, 10}};
@@ -661,10 +659,10 @@ TEST(ClineOffset, ACornerListedAgainKeepsItsArc)
   }
 }
 
-// Survey lists with a point listed twice: a triangle whose line came
-// 3.747 m (d = 3.7) and 5.040 m (d = 5) from it, and an L-shaped lot in
-// plane rectangular coordinates rounded to the millimetre, whose line ran
-// 9.92 m too far out at d = 46.
+// Survey lists with a point listed twice: a triangle at d = 3.7 and d = 5,
+// and an L-shaped lot in plane rectangular coordinates rounded to the
+// millimetre at d = 46; each line, listed either way, lies d from the lot
+// and no farther out than its arcs and mitres reach.
 TEST(ClineOffset, SurveyListsWithPointsListedTwiceGiveSoundLines)
 {
   for (const char* name : {"cline-repeated-triangle-d3.7.txt", "cline-repeated-triangle-d5.txt",

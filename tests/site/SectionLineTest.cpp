@@ -193,9 +193,9 @@ TEST(EdgePoint, RecordsAndArchives)
 }
 
 // Lines that no site can hold are refused by both readers and both
-// writers: a coordinate beyond the bound or one that is no number. Records
-// found by fuzzing (one far line each) once took seconds to lay points the
-// cell grid could not tell apart.
+// writers: a coordinate beyond the bound or one that is no number. Each of
+// the records (fuzzing inputs, one far line each) holds a line so far out
+// that the cell grid could not tell its points apart, and is refused.
 TEST(EdgePoint, LinesBeyondAnySiteAreRefusedAsMalformed)
 {
   for (const char* name : {"edgepoints-far-107.bin", "edgepoints-far-116.bin", "edgepoints-far-122.bin",

@@ -72,12 +72,12 @@ TEST(SiteLotSweep, EveryReaderGivesTheCleanLotWhereverAndHoweverItIsListed)
     ADD_FAILURE() << what << ": " << count << " of " << cases << " cases";
 }
 
-// Found by fuzz_site_sweep (corpus arc_surveyed): an arc frontage of 16
-// chords, 14.5 m across, whose chords are surveyed every 9 cm with 2e-7 m of
+// fuzz_site_sweep's input arc_surveyed: an arc frontage of 16 chords,
+// 14.5 m across, whose chords are surveyed every 9 cm with 2e-7 m of
 // scatter. Two chords make one run; at the bend between them the far line
-// of the last 9 cm piece ends before the crossing with the next chord's, and
-// the deemed site kept a loop there at every chord bend, the roads 3.7e-3 m2
-// off the clean ones.
+// of the last 9 cm piece ends before the crossing with the next chord's. At
+// every placement the deemed site keeps no loop at any chord bend and
+// stays within the area allowance of the clean one, and so do the roads.
 TEST(SiteLotSweep, SurveyedArcChordsKeepTheCleanDeemedSite)
 {
   site_sweep::Rng rng(16325552793190401ULL);
@@ -94,9 +94,9 @@ TEST(SiteLotSweep, SurveyedArcChordsKeepTheCleanDeemedSite)
     EXPECT_LE(site_test::AreaJudge::XorArea({clean.m_Deemed}, {got.m_Deemed}),
               site_sweep::TolerancesFor(lot, change.m_Size).m_Area);
     // The roads: the pieces of a chord are read as the chord, whose far
-    // line meets the next chord's where the clean ones meet (5.1e-3 m2 off
-    // with each 9 cm piece's own far end, 3.7e-3 with the crossing found on
-    // the far lines the runs' ends had turned).
+    // line meets the next chord's where the clean ones meet; a far end
+    // taken from a 9 cm piece's own line, or from a run's end turned by its
+    // scatter, lies millimetres off and fails this allowance.
     EXPECT_LE(site_test::AreaJudge::XorArea(clean.m_Roads, got.m_Roads),
               site_sweep::TolerancesFor(lot, change.m_Size).m_Area);
   }
@@ -141,16 +141,16 @@ TEST(SiteLotSweep, APointOnASideBesideAFoldChangesNothing)
   }
 }
 
-// Lots drawn by hand whose roads once depended on the placement: a 600 x
-// 400 lot whose frontage steps back 0.5 m beside a 12 m road, a 4 m crank
-// down or up along a 6 m road, and a notch 8 m wide and 3 m deep in a
+// Lots drawn by hand whose roads are easily made to depend on the placement:
+// a 600 x 400 lot whose frontage steps back 0.5 m beside a 12 m road, a 4 m
+// crank down or up along a 6 m road, and a notch 8 m wide and 3 m deep in a
 // frontage beside a 12 m road. Mirrored, the step is the edge after the
-// reflex corner rather than before it. At every placement, listed from
-// every point either way round, each reads as at the origin, its roads and
-// deemed site within 1e-6 of their size, and its deemed site is the one
-// GEOS builds. The notch's far sides meet at two reflex corners: joined in
-// the listing's order, each on the roads as the join before had left them
-// rather than after every crossing is laid, they read 548 m2 of roads for
+// reflex corner rather than before it. At every placement, listed from every
+// point either way round, each reads as at the origin, its roads and deemed
+// site within 1e-6 of their size, and its deemed site is the one GEOS
+// builds. The notch's far sides meet at two reflex corners, joined once
+// every crossing is laid, whatever the listing's order and start: a join
+// made on the roads as the join before left them reads 548 m2 of roads for
 // 524 at some placements and starts.
 TEST(SiteLotSweep, HandmadeLotsReadTheSameAtEveryPlacement)
 {
@@ -193,39 +193,33 @@ TEST(SiteLotSweep, HandmadeLotsReadTheSameAtEveryPlacement)
   }
 }
 
-// Listings no generated lot made until the sweep was widened, each judged
-// at every placement against its clean lot:
+// Listings of the sweep's wider families, each judged at every placement
+// against its clean lot:
 //  - a 20 x 25 lot whose 12 m road side is listed every 2, 5 or 20 mm with
-//    1 mm of scatter: cut into chords of two tiny sizes, its deemed line
-//    was squared to the first and last 4 cm chord and ran 23 cm past the
-//    lot (0.95 m2);
+//    1 mm of scatter: the deemed line follows the whole side, not the
+//    first and last 4 cm chord of a cut into chords of two tiny sizes;
 //  - a 5 degree triangle whose 58 m road side is listed every 2 cm with
-//    1 mm of scatter: the apex moved up to 9.4 m (23.5 m2);
+//    1 mm of scatter: the apex stays where the clean lot has it;
 //  - an arc of 40 m radius over 60 degrees in 200 or 400 chords with a point
-//    exactly at the middle of one chord: the joints beside it no longer
-//    turned alike, were put on a line through the arc, and the deemed site
-//    moved 8 to 20 mm;
+//    exactly at the middle of one chord: the joints beside it still turn
+//    alike and stay on the arc;
 //  - a corner listed again 2 um to 1 cm outside the side before it, a bow
-//    tie below the tiny size: no check line was made;
-//  - a neighbour's side listed evenly every 0.34 m, clean: its joints all
-//    lay as far from a chord across the lot and each piece was read as a
-//    side of its own (while the runs read one);
+//    tie below the tiny size: the check line is made;
+//  - a neighbour's side listed evenly every 0.34 m, clean, its joints all
+//    as far from a chord across the lot: one side, as the runs read it;
 //  - a road side listed every 2 to 5 mm with 0.7 to 0.9 mm of scatter over
-//    0.7 to 1.3 m of it, at its start, in its middle or at its end (found
-//    by the sweep, seeds 3899, 2379, 2442): its ends 1.4 mm apart across
-//    the side, the stretch was cut into chords of a few centimetres, and
-//    the deemed line and the roads' far sides took their directions (the
-//    deemed site 0.049 m2 off, the roads 0.093 m2);
+//    0.7 to 1.3 m of it, at its start, in its middle or at its end (the
+//    sweep's seeds 3899, 2379, 2442), its ends 1.4 mm apart across the
+//    side: the stretch is no chain of chords a few centimetres long, and
+//    the deemed line and the roads' far sides keep the side's direction;
 //  - two 20 m roads of one width at a bend of 2 degrees, both listed every
 //    3 mm to 10 cm with 1 mm of scatter, a point 2 to 5 cm past the bend 1
 //    mm out: it lies within the on-line distance of both sides and stands
-//    out of the chord across the bend farther than the bend, which was read
-//    there, 2 to 5 cm along; and as the corner read there lies a few
-//    centimetres along one side, the other side's joints, 1 mm off its line
-//    either way, were judged against chords from it and each became a
-//    corner (6 to 12 sides for 5); and a corner read 3 cm along, 1 mm out,
-//    stayed there, as no other point lay within the on-line distance of
-//    the chord from it.
+//    out of the chord across the bend farther than the bend; and a corner
+//    read 3 cm along, 1 mm out, with no other point within the on-line
+//    distance of the chord from it. The other side's joints, 1 mm off its
+//    line either way, are judged against that side, not against chords
+//    from a corner read a few centimetres along it: the lot keeps its 5 sides.
 // Each is read as the lot's own sides, and every reader takes a side's ends
 // and direction from that one reading: each run begins a side, at the
 // side's start, its edge data spanning to the next run's start, and each
@@ -377,14 +371,14 @@ TEST(SiteLotSweep, DenseSidesChordPointsAndCornersListedOutsideReadAsTheCleanLot
   }
 }
 
-// Found by the sweep (seed 156, once stubs were judged): an arc frontage of
-// 10 chords surveyed every 6.6 cm with 0.9 mm of scatter. Near both ends of
-// the arc a piece a few centimetres long lies between two concave joints;
-// its line reaches the crossing with the next piece's only once the
-// crossing with the piece before has carried it back past its own start.
-// Judged in the listing's order only, one joint was left open on each half
-// of the arc (whichever way round the lot was listed), and the deemed site
-// kept a loop there.
+// The sweep's seed 156 with stubs judged: an arc frontage of 10 chords
+// surveyed every 6.6 cm with 0.9 mm of scatter. Near both ends of the arc
+// a piece a few centimetres long lies between two concave joints; its line
+// reaches the crossing with the next piece's only once the crossing with
+// the piece before has carried it back past its own start. Every joint is
+// closed, whichever way round the lot is listed (joining in the listing's
+// order alone leaves one open on each half of the arc), and the deemed
+// site keeps no loop there.
 TEST(SiteLotSweep, ShortSurveyedPieceBetweenConcaveJointsKeepsTheDeemedSiteSimple)
 {
   using namespace site_sweep;
@@ -411,8 +405,8 @@ TEST(SiteLotSweep, ShortSurveyedPieceBetweenConcaveJointsKeepsTheDeemedSiteSimpl
   EXPECT_GT(surveyed, 0);
 }
 
-// Found by a wider sweep (seeds 301 to 2300): a seed and the kind of its
-// change that broke; that seed's cases of the kind are judged whole at every
+// Seeds of a wider sweep (301 to 2300) with the kind of change each is
+// judged for; that seed's cases of the kind are judged whole at every
 // placement.
 //  - 321: a frontage bent 1.4 degrees in 2 m pieces, a 1 mm stub 0.34 mm off
 //    after a bend. The stub turns a side by 0.17 mrad, and its road runs out
@@ -420,24 +414,21 @@ TEST(SiteLotSweep, ShortSurveyedPieceBetweenConcaveJointsKeepsTheDeemedSiteSimpl
 //    than a strip of twice the stub's size along the roads allows, within
 //    the turn's own allowance (RoadsArea).
 //  - 1055: an arc of 20 chords, one surveyed every 6 cm with 1.4e-7 m of
-//    scatter. A survey point beside a chord's end lay as far off a longer
-//    chord as the chord's own corners, so was picked, and the corner, 0.58
-//    mm off the line from it, read as a point on the side: the roads 4.6e-4
-//    m2 off the clean ones.
-//  - 9598: a road tapering from 4 m to 12 m, surveyed every 9 cm. Moved
-//    3e5 m, a piece ending at 10 m wide up to round-off was split there,
-//    leaving a piece of no length whose line had no direction: the deemed
-//    site 2.5 m2 off.
+//    scatter. A survey point beside a chord's end lies as far off a longer
+//    chord as the chord's own corners: the corner, not the point, is the
+//    side's end, and the roads stay the clean ones.
+//  - 9598: a road tapering from 4 m to 12 m, surveyed every 9 cm, moved
+//    3e5 m, a piece ending at 10 m wide up to round-off: no piece of no
+//    length is split off there, and the deemed site stays the clean one.
 //  - 56677: a point exactly on a frontage's piece 1.7 mm before a bend,
-//    its edge folded into that piece. The road was cut at the bend, 7.8 mm
-//    off the run's line its site side follows: 0.12 m2 of road lost.
-//  - 75808: a frontage surveyed every 8 cm with up to 1 mm of scatter. The
-//    road ran out past the lot along its last piece's line, turned by the
-//    scatter over 8 cm: 2 cm off 5 m out, 0.21 m2 of road.
+//    its edge folded into that piece: the road follows the run's line its
+//    site side follows, not a cut at the bend 7.8 mm off it.
+//  - 75808: a frontage surveyed every 8 cm with up to 1 mm of scatter: the
+//    road runs out past the lot along the side's line, not along its last
+//    piece's, which the scatter over 8 cm turns 2 cm off 5 m out.
 //  - 16787: an arc of 20 chords surveyed every 7 cm with 1.8e-7 m of
-//    scatter. Three survey points on a chord turn alike to round-off; taken
-//    for an arc's joints before the points beside them were put on the
-//    chord, they cut its run: 2e-3 m2 of road.
+//    scatter. Three survey points on a chord turn alike to round-off: they
+//    are put on the chord, not taken for an arc's joints cutting its run.
 TEST(SiteLotSweep, FoundSeedsReadAsTheCleanLot)
 {
   using namespace site_sweep;
@@ -470,18 +461,17 @@ TEST(SiteLotSweep, FoundSeedsReadAsTheCleanLot)
   }
 }
 
-// Found by fuzz_site_sweep (corpus seed_180427) and a wider sweep: chorded
-// arcs with a corner listed again just outside, each judged whole at every
-// placement.
+// Chorded arcs with a corner listed again just outside (fuzz_site_sweep's
+// input seed_180427 and a seed of a wider sweep), each judged whole at
+// every placement.
 //  - 180427: 155 chords of 13 cm, the corner four chords before the arc's
-//    end listed again 16 um outside. The fold there ended the sides, and the
-//    four chords after it, alone too few to read as an arc, read as one
-//    straight side and were put on it: the roads 0.08 m2 off the clean ones,
-//    the deemed site 0.05 m2 and 19 mm.
+//    end listed again 16 um outside. The fold there ends the sides; the
+//    four chords after it, alone too few to read as an arc, still read as
+//    the arc's chords, not as one straight side they are put on.
 //  - 4742: 187 chords, the arc's first corner listed again 3.5 um back
 //    along the side before. The cleaning drops the short edge back and the
-//    arc starts at the copy, its first joint no longer turning as the rest:
-//    it was put on a side, the deemed site 15 mm off.
+//    arc starts at the copy, its first joint turning a little unlike the
+//    rest: it is still the arc's joint, not a point put on a side.
 TEST(SiteLotSweep, CornersListedAgainOnChordedArcsReadAsTheCleanLot)
 {
   using namespace site_sweep;
@@ -506,14 +496,14 @@ TEST(SiteLotSweep, CornersListedAgainOnChordedArcsReadAsTheCleanLot)
   }
 }
 
-// Found by a wider sweep of road bends with a corner listed again (seeds
-// 515, 18456): an 11.5 m road bending 54 to 58 degrees away from the lot
-// after 3.4 to 4.8 m, its second leg 3 to 4.3 m. The deemed lines miss
-// each other at the bend, and the outline joining them crosses itself
-// three times; the part kept was the one at the first pinch in listing
-// order, so read mirrored the deemed site lost another lobe (3.4 to 3.9
-// m2). Every corner listed again exactly must read as the clean lot at
-// every placement.
+// Road bends of a wider sweep with a corner listed again (seeds 515,
+// 18456): an 11.5 m road bending 54 to 58 degrees away from the lot after
+// 3.4 to 4.8 m, its second leg 3 to 4.3 m. The deemed lines miss each
+// other at the bend, and the outline joining them crosses itself three
+// times; the part kept must not depend on the listing's order (kept at
+// the first pinch in it, the lot read mirrored loses another lobe of 3.4
+// to 3.9 m2). Every corner listed again exactly must read as the clean lot
+// at every placement.
 TEST(SiteLotSweep, RoadBendsWithACornerListedAgainReadAsTheCleanLot)
 {
   using namespace site_sweep;
@@ -595,20 +585,20 @@ TEST(SiteLotSweep, LotsReadAtTheSurveysScaleAreJudgedByTheModel)
   }
 }
 
-// Clean lots of a wider sweep (seeds 1 to 5000) on which the GEOS models
-// first parted from the readers, each judged against them again:
+// Clean lots of a wider sweep (seeds 1 to 5000) that the models must lay
+// as the readers do, each judged against them:
 //  - 960, 1277: arc frontages bowed into the lot whose roads are wider
 //    than the arc's radius allows their far sides to run on; a far side
 //    cut at the next one's line within 5 m of its end turns back, and the
-//    join with the next road is sought on the road as cut (the model had
-//    joined the far sides as drawn, 757 and 16 m2 off);
-//  - 3108: an arc frontage of 13 chords whose last road the model laid to
-//    round-off as read: a floating GEOS overlay took the two equal quads
-//    for disjoint ones (198 m2 off); overlays now snap to a fine grid;
+//    join with the next road is sought on the road as cut, not on the far
+//    sides as drawn;
+//  - 3108: an arc frontage of 13 chords whose last road the model lays to
+//    round-off as read: the overlays snap to a fine grid, so the two equal
+//    quads are one, not disjoint;
 //  - 1542: a road bend turning into the lot 2 m past the frontage's start
-//    with a 7.5 m road: the second road's deemed strip, drawn whole,
-//    reached past the neighbour side behind the first road; the deemed
-//    lines cut each other at the bend.
+//    with a 7.5 m road, whose second road's deemed strip, drawn whole,
+//    would reach past the neighbour side behind the first road, and whose
+//    deemed lines cut each other at the bend.
 TEST(SiteLotSweep, CleanLotsOnceOffTheModelsReadAsModelled)
 {
   using namespace site_sweep;

@@ -1,7 +1,8 @@
-// Surveyed sites that once went wrong: a corner cut split by survey points,
-// a notch splitting the road strip, a point beside a reflex corner running a
-// road into the site, a run back along the frontage; and clean sites whose
-// road table and deemed site must stay exactly as the algorithms give them.
+// Surveyed sites read as their clean lots: a corner cut split by survey
+// points stays one cut, a notch keeps the road strip whole, a point beside a
+// reflex corner keeps the road outside the site, a run back along the
+// frontage changes nothing; and clean sites whose road table and deemed
+// site must stay exactly as the algorithms give them.
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,9 @@ TEST(SiteSurveyCases, NotchKeepsTheRoadStrip)
 }
 
 // A frontage with a reflex step, every frontage edge a 6 m road; one survey
-// point on an edge, on the line or 1 mm beside it. The road on the split
-// edge once began 5 m inside the site.
+// point on an edge, on the line or 1 mm beside it: the road on the split
+// edge reaches into the site, and the roads move from the clean ones, by
+// no more than a 1 mm strip along them.
 TEST(SiteSurveyCases, PointBesideAReflexCornerKeepsTheRoadOutside)
 {
   const Built clean = Build(Site({{0, 0}, {12, 0}, {12, -4}, {25, -4}, {25, 20}, {0, 20}}, {0, 1, 2}));
@@ -142,8 +144,9 @@ TEST(SiteSurveyCases, PointBesideAReflexCornerKeepsTheRoadOutside)
   }
 }
 
-// A 2 mm run back along the frontage, landing on a 10 micrometre piece: the
-// road no longer runs 81 m out, and the deemed site stays the clean one.
+// A 2 mm run back along the frontage, landing on a 10 micrometre piece:
+// the roads move from the clean ones, and reach into the site, by no more
+// than a 2 mm strip along them, and the deemed site stays the clean one.
 TEST(SiteSurveyCases, BacktrackAlongTheFrontageChangesNothing)
 {
   const Built clean = Build(Site({{0, 0}, {20, 0}, {20, 30}, {0, 30}}, {0}));
@@ -306,8 +309,8 @@ TEST(SiteSurveyCases, TinyEdgesInEveryOrderAroundACornerKeepTheirRoads)
 // every order (a piece of either road, a corner cut, an unmarked edge), 1e-6
 // or 0.01 m each; the same where the east side is a neighbour's. No road
 // edge is left without its own road, and the deemed site moves no more than
-// the tiny edges do (it once folded to four points, losing the strips, and
-// a tiny road between two tiny cuts made a second corner of 28 m2).
+// the tiny edges do: it keeps its strips, and a tiny road between two tiny
+// cuts makes no second corner.
 TEST(SiteSurveyCases, TinyEdgesOfEveryKindAtARoadCornerKeepTheirRoads)
 {
   constexpr int kCut = -1;

@@ -320,8 +320,8 @@ void ExpectSameAsPrevious(const std::vector<CKelCoord2D>& pts, const std::vector
     EXPECT_EQ(before.ok, now.ok);
     EXPECT_EQ(before.orderFault, now.orderFault);
     // Where the outline passes a point twice, a diagonal from the origin
-    // now leaves that point from the passage whose corner it enters (the
-    // previous form took either): both divisions tile the outline.
+    // leaves that point from the passage whose corner it enters, where the
+    // previous form may take either: both divisions tile the outline.
     if (idx == nullptr && before.ok && now.ok && before.corners != now.corners && TouchesItself(pts)) {
       ExpectTiles(before.corners, outline.CalcArea());
       ExpectTiles(now.corners, outline.CalcArea());

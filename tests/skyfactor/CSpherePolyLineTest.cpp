@@ -697,9 +697,10 @@ TEST(CSpherePolyLineArray, CleanedAndTracedAsTheFormerForms)
   EXPECT_GT(duplicated, 100);
 }
 
-// Segments that name a point the pool does not hold: a dangling one goes
-// as the former clean-up dropped it, the outline traced as before; two
-// meeting there leave nothing to trace instead of reading past the pool.
+// Segments that name a point the pool does not hold: a dangling one is
+// dropped with the other dangling spurs, and the outline is traced without
+// it; two meeting there leave nothing to trace, and nothing is read past
+// the pool.
 TEST(CSpherePolyLineArray, ASegmentOutsideThePoolHasNoOutline)
 {
   for (const int outside : {4, 100, -1}) {

@@ -290,8 +290,8 @@ TEST(CSphereRatioBlock, SumsAndBows)
 
 TEST(CSphereRatioBlock, ExpansionOfStoredOutlines)
 {
-  // Found by fuzzing: a stored azimuth of 1e300 walked the sectors without
-  // end.
+  // A stored azimuth of 1e300 (a fuzzing input): the expansion's walk over
+  // the sectors ends.
   const auto outline = [](std::initializer_list<std::pair<double, double>> azimuthElevation) {
     CSphereRatioBlockParam p;
     for (const auto& [ad, ae] : azimuthElevation) {
@@ -561,8 +561,9 @@ TEST(CSphereRatioBlock, RandomBlockSetsGiveARatioOrACode)
 TEST(CSphereRatioBlock, SectorEdgesAlongTheirLineStayOnTheirSide)
 {
   // Cut into sectors, this block's pieces have edges running along the
-  // sector lines; their crossings with those lines once fell behind the
-  // check point and widened the fans to half the sky (ratio -1.25).
+  // sector lines; their crossings with those lines stay on the block's side
+  // of the check point, so the fans keep to the block's azimuths and the
+  // ratio stays between 0.5 and 1.
   const CKelBlockCubeArray blocks = Blocks({Box(0, 11.9493, -13.8593, -1.0341, 4.37817)});
   for (int kind : {1, 2}) {
     Settings s;

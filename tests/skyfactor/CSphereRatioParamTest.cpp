@@ -324,8 +324,8 @@ TEST(CSphereRatioParam, ArchiveRoundTrips)
 }
 
 // Every seed of the check-point fuzz target that reads as an archived list
-// writes the same bytes before and after another trip; one seed, found by
-// fuzzing, holds a clockwise block whose area came back different.
+// writes the same bytes before and after another trip, the seed holding a
+// clockwise block (whose area is easily recomputed otherwise) among them.
 TEST(CSphereRatioParamArray, CorpusListsWriteBackTheSameBytes)
 {
   const std::filesystem::path corpus = std::filesystem::path(PLN_FUZZ_CORPUS) / "fuzz_sky_checkparams";

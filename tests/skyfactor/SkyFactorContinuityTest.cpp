@@ -60,9 +60,10 @@ void ExpectContinuous(const CKelBlockCubeArray& blocks, const CKelCoord3D& point
 
 // The box x 22..26, y 6..16 seen from (14, -6): its corner (26, 6) lies on
 // the 45 degree line, not a sector line of step 10. Beside the line the
-// one-degree subdivision walked a line point next to the corner, the two
-// became one point of the union, and the corner took the line point's
-// inserted kind and was dropped: 2.6e-3 of sky appeared on one side.
+// one-degree subdivision walks a line point next to the corner, and the
+// two become one point of the union, which keeps the corner's own kind:
+// the ratio moves continuously across the line (a dropped corner shows
+// 2.6e-3 of sky on one side).
 TEST(SkyFactorContinuity, BoxCornerOnAWholeDegreeLine)
 {
   const CKelBlockCubeArray box = sky_test::Blocks({sky_test::Box(22, 26, 6, 16, 12)});

@@ -94,7 +94,8 @@ TEST(SkyFactorEveryPoint, LowBoxAheadGivesARatio)
 // A floating block (4 to 15 m) whose front wall is broken by a recess 2 m
 // wide and 1.2 m deep, seen from a ground point on the wall's line a hair
 // to either side of it: the two wall pieces are seen edge-on within the
-// disc's identity band, where their outline once could not be traced (4).
+// disc's identity band, and their outline is still traced (no code 4):
+// every setting gives a ratio.
 TEST(SkyFactorEveryPoint, PointInLineWithARecessedWallGivesARatio)
 {
   for (double d : {4.5, 15.780926266258858}) {
@@ -177,26 +178,26 @@ TEST(SkyFactorEveryPoint, RandomScenesAgreeWithTheExactIntegral)
   }
 }
 
-// Scenes reduced from random ones to the blocks a failure needed. Each
-// gave no ratio for some setting: a floating block's lower edge lowered
-// after the union into the block under it (on the chart, where the disc's
-// chord still cleared it), or its edge swept over a corner of its own
-// outline; a floating block seen whole in a two-sided sector (an island);
-// a block nearly all below the eye whose pieces a run along the horizon
-// joins; a floating block whose lower edge crosses the top of the block
-// under it, so that the two-sided region above them touches itself; faces
-// of a jagged block seen edge-on along one degree line, whose boxes of no
-// width differ by round-off alone; a floating block seen whole over a
+// Scenes reduced from random ones to the few blocks that make each hard for
+// some setting; every setting gives a ratio on each: a floating block's
+// lower edge lowered after the union into the block under it (on the chart,
+// where the disc's chord still cleared it), or its edge swept over a corner
+// of its own outline; a floating block seen whole in a two-sided sector (an
+// island); a block nearly all below the eye whose pieces a run along the
+// horizon joins; a floating block whose lower edge crosses the top of the
+// block under it, so that the two-sided region above them touches itself;
+// faces of a jagged block seen edge-on along one degree line, whose boxes of
+// no width differ by round-off alone; a floating block seen whole over a
 // block whose region runs to the zenith, the bridge to it from the corner
 // the zenith's diagonal could leave two ways; a floating block seen whole
 // low over the horizon, beyond the chord the disc draws for it; a floating
 // block whose expanded outline touches the horizon at one point, and one
 // whose lower edge stands on the horizon at two, under the line over its
-// top; a corner lowered after the union to within the disc's identity
-// band of the horizon; a window of sky between three blocks whose corner
-// touches the side of the outline around it; blocks with a corner less
-// than the identity band past a line the blocks are divided at (a sector
-// line, a degree line, the line behind the check point).
+// top; a corner lowered after the union to within the disc's identity band
+// of the horizon; a window of sky between three blocks whose corner touches
+// the side of the outline around it; blocks with a corner less than the
+// identity band past a line the blocks are divided at (a sector line, a
+// degree line, the line behind the check point).
 struct Reduced {
   const char* what;
   CKelCoord3D eye;
@@ -536,8 +537,9 @@ TEST(SkyFactorEveryPoint, CornerWalkedAcrossADegreeLineMovesTheRatioSmoothly)
 // A floating block of a random scene 37 m away, one corner walked across
 // the 90 degree line of the frame, where the sector rays of every step lie:
 // from 1e-4 degrees on, that line is walked as a point of the corner's
-// edges, 1.7e-6 rad from the corner, which the two-sided regions once
-// merged with it and lost the region above the block.
+// edges, 1.7e-6 rad from the corner, which the two-sided regions must not
+// merge with it (merged, the region above the block is lost): the ratio
+// moves smoothly.
 constexpr double kFarTurn = 2.0199023311567923;
 const CKelCoord3D kFarEye(10.92871879221741, -10.294847980362054, 1.5);
 
@@ -565,8 +567,8 @@ TEST(SkyFactorEveryPoint, CornerWalkedAcrossABandEdgeMovesTheRatioSmoothly)
 // A low triangular block 31 to 52 m away, one corner walked across the
 // edges of the band within which a corner is joined to the 355 degree
 // sector line (seen from the check point): a corner kept just outside the
-// band once left a piece whose near face the union dropped, and a 1e-9 m
-// move gave 4e-5 more sky.
+// band leaves a piece whose near face the union must keep, so the ratio
+// moves smoothly, not by 4e-5 for a move of 1e-9 m.
 constexpr double kBandTurn = 2.3582436850765234;
 const CKelCoord3D kBandEye(-442.7677944483126, -426.64556997914093, 0);
 
@@ -700,8 +702,10 @@ TEST(SkyFactorEveryPoint, OutlineTouchingItselfAtACornerCoversOnlyItsLobes)
 // A floating block low over the horizon, seen past three others: with
 // the expansion in the projection the union returns its outline with a
 // bridged hole that touches the outline at two more corners, and whose
-// side passes a sliver beyond the outline's between them. Divided whole,
-// that outline was refused over a band half a metre wide.
+// side passes a sliver beyond the outline's between them. That outline is
+// divided at check points across a band half a metre wide: a ratio near
+// the exact sky one-sided, no more than that two-sided, and the whole
+// outline and its parts agreeing across the band's edge.
 TEST(SkyFactorEveryPoint, HoleTouchingItsOutlineAtCornersIsDivided)
 {
   const std::vector<Prism> scene{
@@ -784,9 +788,9 @@ TEST(SkyFactorEveryPoint, WindowClosingOnASectorLineIsExpandedAlike)
 }
 
 // Three blocks of a random scene, one floating, whose expansion after the
-// union lowered the floating block's lower edge into the block under it:
-// the two-sided regions then lost the floating block and gave 5.8e-3 more
-// sky than the one-sided method.
+// union lowers the floating block's lower edge into the block under it:
+// the two-sided regions keep the floating block, giving no more sky than
+// the one-sided method, and both stay near the exact sky.
 TEST(SkyFactorEveryPoint, TwoSidedGivesNoMoreSkyThanOneSided)
 {
   const std::vector<Prism> scene{
@@ -868,10 +872,10 @@ void ExpectEveryMethodAgrees(const CKelBlockCubeArray& blocks, const CKelCoord3D
 }
 
 // A side of a block comes down onto the horizon a hair past a whole degree.
-// Whether the corner where it reaches the horizon was a point of the
-// subdivision or a crossing of another face's outline decided whether the
-// union kept it; dropped, the side was drawn on to the next corner kept, over
-// the sky beside it (1.2e-5 for a move of 2e-9 m).
+// The corner where it reaches the horizon may read as a point of the
+// subdivision or as a crossing of another face's outline; the union keeps
+// it either way, so the side is not drawn on to the next corner over the
+// sky beside it: a move of 2e-9 m changes the ratio by no more than 1e-6.
 TEST(SkyFactorEveryPoint, SideComingDownOntoTheHorizonKeepsItsCorner)
 {
   const std::vector<Prism> scene{
@@ -891,8 +895,8 @@ TEST(SkyFactorEveryPoint, SideComingDownOntoTheHorizonKeepsItsCorner)
 // Two blocks whose outlines cross a hair from the 156 degree line: where
 // their points on that line fall within the union's band of each other the
 // crossing is that point, and the union kept it only as a point of the
-// subdivision, which it drops. Over 0.1 mm of check point the ratio lost
-// 6.6e-5 at step 7.
+// subdivision, which it drops. The union keeps the crossing: over 0.2 mm
+// of check point the ratio stays within 1e-6 of the mean of its ends.
 TEST(SkyFactorEveryPoint, OutlinesMeetingWithinTheUnionsBandKeepTheirCrossing)
 {
   const std::vector<Prism> scene{
@@ -983,7 +987,7 @@ void ExpectClosingWindowAgrees(const std::vector<Prism>& scene, const XY& before
 // line: open, the lower end of its mouth is lowered with the window's floor
 // and the upper end stays; closed, the one point where it touches the line
 // is both, and the hole it leaves lies along the outline's side, which the
-// division once covered twice.
+// division covers once: every method agrees a hair either side.
 TEST(SkyFactorEveryPoint, WindowClosingOnASectorLineIsLoweredAsItsMouthWas)
 {
   ExpectClosingWindowAgrees(ClosingWindowScene(), {-0.004908514003895965, 0.01721032497114181}, {-0.004908514552437045, 0.017210326894446955});
@@ -991,8 +995,8 @@ TEST(SkyFactorEveryPoint, WindowClosingOnASectorLineIsLoweredAsItsMouthWas)
 
 // A corner of a block a micro-radian off the 150 degree line, its side
 // standing over a ledge of the union a hair wide or not as the frame turns by
-// a rounding. The expansion after the union lowers the corner; the ledge
-// held it up by its whole lowering.
+// a rounding. The expansion after the union lowers the corner, and the
+// ledge holds it up by none of that lowering.
 TEST(SkyFactorEveryPoint, LedgeAHairWideHoldsNoCornerUp)
 {
   const std::vector<Prism> scene{

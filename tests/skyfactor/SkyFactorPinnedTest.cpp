@@ -1,16 +1,12 @@
-// Exact ratios of random scenes, recorded from the plain pairwise union
-// before its quick rejections and reused scratch were added: the fast paths
-// must not move a single bit of any ratio. A failed calculation is pinned as
-// -100 less its code; each such row has its own test of why it fails. The
-// rows were recorded again when the blocks began to enter the calculation
-// in the check point's frame: the last bit or two moved (at most 6e-16),
-// nothing more. And once more when the boundary points within the disc's
-// identity band of one azimuth came to take one: the last bits again (at
-// most 4.5e-16); and where an edge seen nearly end-on from the benchmark's
-// point 50 is now crossed where the disc draws it, its outline ratio at
-// step 10 moved by 1.3e-4. The sector method at step 1 without expansion
-// moved by up to 1.4e-7 while its union told corners inside or out by the
-// chords the disc draws, and came back when it kept the chart's lines.
+// Exact ratios of random scenes, pinned bit for bit: the union's quick
+// rejections, its reused scratch and every other fast path must not move a
+// single bit of any ratio. A failed calculation is pinned as -100 less its
+// code; each such row has its own test of why it fails. The rows are those
+// of the calculation in the check point's frame, with the boundary points
+// within the disc's identity band of one azimuth taking that azimuth, an
+// edge seen nearly end-on (from the benchmark's point 50) crossed where the
+// disc draws it, and the sector method's union telling corners inside or
+// out by the chart's lines.
 
 #include <gtest/gtest.h>
 
@@ -130,11 +126,10 @@ TEST(SkyFactorPinned, BenchmarkScene)
 // With the expansion in the projection, a block's faces are traced into one
 // outline after dangling edges are dropped. A sliver near the horizon leaves
 // spurs of several edges along it, whose segments may come in any order; a
-// single forward pass once left one standing behind a dropped one, the trace
-// ran into it and reported no outline (4), and the sector method gave no
-// ratio. Seed 13 has such a block: every group now registers its outlines
-// and the ratio agrees with the unexpanded one within the step's own
-// discretisation.
+// single forward pass can leave one standing behind a dropped one, which
+// the trace then runs into, reporting no outline (4). Seed 13 has such a
+// block: every group registers its outlines, and the sector method's ratio
+// agrees with the unexpanded one within the step's own discretisation.
 TEST(SkyFactorPinned, SectorMethodClosesAnOutlineBehindSpurs)
 {
   const Method& m = kMethods[3];

@@ -7,14 +7,14 @@
 //
 // The scenes hold blocks in the air, whose sector pieces are closed
 // underneath only by side faces lying on the sector lines: the case where a
-// rounding of the world coordinates (about 6e-11 m at 3e5 m) used to part a
+// rounding of the world coordinates (about 6e-11 m at 3e5 m) could part a
 // piece's near and far bands and show sky through the block. The steady
 // scenes (data/steady_scenes.txt and a courtyard) are those where a setting
-// once gave no ratio or moved with a rounding: a pitched roof (its ridge's
-// subdivision points taken for corners), storeys stepping out in line with
-// the check point, low boxes and floating storeys far away, balconies
-// touching a front wall, a point a millimetre off a shed's corner, a far
-// row with a raised block, sloped faces across a road, a canopy on a
+// is most easily left without a ratio or moved by a rounding: a pitched roof
+// (its ridge's subdivision points read as no corners), storeys stepping out
+// in line with the check point, low boxes and floating storeys far away,
+// balconies touching a front wall, a point a millimetre off a shed's corner,
+// a far row with a raised block, sloped faces across a road, a canopy on a
 // podium's roof edge.
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ TEST(SkyFactorPlacement, MovedAndTurnedScenesWithFloatingBlocksKeepEveryRatio)
   }
 }
 
-// --- Every setting on the scenes that once failed ----------------------------------------
+// --- Every setting on the steady scenes ----------------------------------------
 
 // A courtyard (four 7 m wings round a 12 x 8 m court) with a 2 x 2 m shed,
 // 3 m tall, in the court's corner; the check point on the ground off the
@@ -258,9 +258,10 @@ TEST(SkyFactorSteadiness, CornerNearThePointBesideASectorLineMovesNoRatio)
 }
 
 // Walked along the road past the sloped faces, kind 0 in the projection
-// moves as smoothly as the unexpanded setting: a triangle whose corner stood
-// within the disc's equality band of the boundary's took the lift of the
-// boundary's edge on a diagonal and lost 1.2e-2 of sky over 5 cm of road.
+// moves as smoothly as the unexpanded setting: a triangle whose corner
+// stands within the disc's equality band of the boundary's must not take
+// the lift of the boundary's edge on a diagonal, which loses 1.2e-2 of sky
+// over 5 cm of road.
 TEST(SkyFactorSteadiness, SlopedFacesAcrossARoadLeaveNoBandOfLostSky)
 {
   const std::vector<Scene> scenes = SteadyScenes();
@@ -300,10 +301,9 @@ TEST(SkyFactorSteadiness, NearACornerNoSettingGainsSky)
 // Two mansard faces whose eaves lie on one line, the check point 0.1 mm and
 // 1 mm off the first face's eaves corner, out along that line: the piece
 // next to the point, all within the division's band of length of the axis
-// behind it, took the other branch of azimuths than the second face, and
-// two-sided sectors at step 1 gave no ratio; one-sided ones and the outline
-// method lost up to 7e-3 of sky. Flat-topped, the unexpanded settings stay
-// within their chords of the exact sky.
+// behind it, may take the other branch of azimuths than the second face:
+// every setting at step 1 still gives a ratio, two-sided sectors included. Flat-topped,
+// the unexpanded settings stay within their chords of the exact sky.
 TEST(SkyFactorSteadiness, BesideASlopedCornerInLineWithAnotherFaceEverySettingGivesARatio)
 {
   const double eaves = 6.0031619893346928, ridge = 8.2506161225144119;

@@ -41,13 +41,13 @@ TEST(SkyFactorSweep, StreetScenesKeepEveryInvariantAtEverySetting)
   EXPECT_EQ(seeds * 2 * 44, settings);
 }
 
-// Scenes of the wider sweep (four road points) where a setting once broke
-// an invariant, mirrored: a canopy on a far low block's roof edge, whose
-// outline's contacts on the disc were inserted as the walk met them and
-// split the horizon chord under one notch or the other (seeds 253 and
-// 168), and a sliver a hair above the horizon whose corner, one on the
-// disc with the horizon's, was kept instead of the horizon's as the
-// boundary ran, losing the horizon edge's bow two-sided (seed 99).
+// Scenes of the wider sweep (four road points) that keep every invariant
+// mirrored too: a canopy on a far low block's roof edge, whose outline's
+// contacts on the disc must split the horizon chord alike under both
+// notches, whatever order the walk meets them in (seeds 253 and 168), and
+// a sliver a hair above the horizon whose corner, one on the disc with the
+// horizon's, must give way to the horizon's as the boundary runs, keeping
+// the horizon edge's bow two-sided (seed 99).
 TEST(SkyFactorSweep, SettingsThatOnceBrokeAnInvariant)
 {
   struct Row {
@@ -184,8 +184,8 @@ TEST(SkyFactorSweep, WiderScenesKeepKindTwoSteadyAlongWalks)
 
 // A slab raised over a nearer block, its bottom crossing that block's top
 // on the disc where a third block's edge meets the crossing: kind 2 at
-// step 10 once lost 9e-4 of sky over 27 mm of the point's travel, with a
-// jump at each end. Walked over +-1 mm and +-3 cm.
+// step 10 keeps steady as the point walks over +-1 mm and +-3 cm, with no
+// band of lost sky (9e-4 over 27 mm) and no jump at its ends.
 TEST(SkyFactorSweep, RaisedSlabCrossingATopOnAThirdBlocksEdgeLeavesNoBand)
 {
   const SweepScene scene{
@@ -226,9 +226,9 @@ constexpr double kHiddenCornerY = 0.47349593942560841;
 // The scene of HiddenCornerPrisms, the frame turned 0.3: the top's corner
 // hides within the band where a point on the eaves line draws its notch,
 // in the union of the face block's faces and again in the union of the
-// blocks. Drawn once, the notch opens as the point walks in half
-// millimetres against the exact sky no faster than the band is set for;
-// drawn by both unions it opened 17 % faster.
+// blocks. It is drawn once, so the notch opens as the point walks in half
+// millimetres against the exact sky no faster than the band is set for
+// (drawn by both unions, it opens 17 % faster).
 TEST(SkyFactorSweep, ACornerHiddenInTwoUnionsOpensItsNotchAtTheSetPace)
 {
   const std::vector<sky_test::Prism> prisms = HiddenCornerPrisms();

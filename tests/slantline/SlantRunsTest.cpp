@@ -255,8 +255,8 @@ TEST(SlantRuns, AnUnmarkedChamferGivesTheCutOfItsOwnSideAtEveryLength)
 
 // A building with a curved wall in short chords, checked in the radial form:
 // every chord is the building's, so the volumes are the same wherever the
-// lot lies (before, the chords of 30 mm and less tied for which went first
-// and the volume moved with the placement by up to 1.5e-4).
+// lot lies: chords of 30 mm and less, tied for which goes first, are taken
+// in an order no placement changes.
 TEST(SlantRuns, ACurvedWallInShortChordsChecksAlikeAtEveryPlacement)
 {
   const Lot square{"square", {{0, 0}, {20, 0}, {20, 15}, {0, 15}}, {1, 0, 0, 0}, {6, 0, 0, 0}, {0}};
