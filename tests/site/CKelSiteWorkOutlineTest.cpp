@@ -653,3 +653,37 @@ TEST(CKelSiteWorkOutline, PutsTheSamePointsOnTheirSidesWhereverTheLotLies)
     }
   }
 }
+
+// A 30 x 25 lot, road on the south, whose west side bends 5 mm out at its
+// middle, listed clean and with one point more 5 cm from the south-west
+// corner, 10 um across the west side's chord or 50 um outside it (30 um off
+// the clean side either way): the bend stays a corner, so both read as the
+// same five runs, each starting within the departure's allowance (1e-6 of
+// the diameter and 20 times the 30 um) of the clean run's start.
+TEST(CKelSiteWorkOutline, SparseBendSurvivesOnePointAcrossTheChord)
+{
+  const auto starts = [](const std::vector<CKelCoord2D>& pts) {
+    CKelHSite site(pts);
+    site.SetArea();
+    site.SetMaxMin();
+    MakeRoad(site, 0, 6, 6);
+    site_test::FillEdgeData(site);
+    const CKelSiteWorkOutline work(site);
+    std::vector<CKelCoord2D> out;
+    for (int r = 0; r < work.Runs().GetSize(); ++r)
+      out.push_back(work.Runs().Vertex(r).m_Sphere.m_EdgePos[0]);
+    return out;
+  };
+  const std::vector<CKelCoord2D> lot = {{0, 0}, {30, 0}, {30, 25}, {0, 25}, {-0.005, 12.5}};
+  const std::vector<CKelCoord2D> clean = starts(lot);
+  ASSERT_EQ(clean.size(), 5u);
+  const double allowance = 1e-6 * std::hypot(30.005, 25) + 20 * 3e-5;
+  for (const double x : {1e-5, -5e-5}) {
+    std::vector<CKelCoord2D> listed = lot;
+    listed.emplace_back(x, 0.05);
+    const std::vector<CKelCoord2D> got = starts(listed);
+    ASSERT_EQ(got.size(), clean.size()) << "point at x " << x;
+    for (std::size_t r = 0; r < clean.size(); ++r)
+      EXPECT_LE(got[r].GetLength(clean[r]), allowance) << "point at x " << x << ", run " << r;
+  }
+}
