@@ -72,14 +72,15 @@ Pts Scattered(double length, double pitch, double s, double ends)
   return pts;
 }
 
-// `count` points on a circle of radius r, `step` apart along x about the
-// circle's top, bowing up.
+// `count` points on a circle of radius r about its top, `step` apart along
+// the circle: each joint turns off its neighbours' chord by r (1 - cos(step
+// / r)), about step^2 / 2 r.
 Pts Arc(double r, double step, int count)
 {
   Pts pts;
   for (int k = 0; k < count; ++k) {
-    const double x = (k - (count - 1) / 2.0) * step;
-    pts.emplace_back(x, std::sqrt(r * r - x * x) - r);
+    const double a = (k - (count - 1) / 2.0) * step / r;
+    pts.emplace_back(r * std::sin(a), r * std::cos(a) - r);
   }
   return pts;
 }
@@ -188,7 +189,8 @@ TEST(KelPolylineRules, EvenArcJoints)
   moved[4].m_y += 1e-5;
   const Row rows[] = {
       {"arc, 0.5 mm turns", arc, "011110", "011110"},
-      {"arc, 5 mm turns", Arc(100, 1, 6), "000000", "000000"},
+      {"arc, 0.9 mm turns", Arc(560, 1, 6), "011110", "011110"},
+      {"arc, 1.1 mm turns", Arc(450, 1, 6), "000000", "000000"},
       {"straight", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, "000000", "000000"},
       {"scatter either way", Scattered(5, 1, 0.0004, 0.0004), "000000", "000000"},
       {"two joints only", Arc(1000, 1, 4), "0000", "0000"},
