@@ -68,6 +68,29 @@ double StripWidth(const std::vector<CKelCoord2D>& pts, std::size_t a, std::size_
   return width;
 }
 
+namespace {
+
+// How far p lies across the line from a along (ux, uy) of length len (to
+// its left positive), and how far along it, about a.
+double Across(const CKelCoord2D& a, double ux, double uy, double len, const CKelCoord2D& p)
+{
+  return (ux * (p.m_y - a.m_y) - uy * (p.m_x - a.m_x)) / len;
+}
+
+double Along(const CKelCoord2D& a, double ux, double uy, double len, const CKelCoord2D& p)
+{
+  return ((p.m_x - a.m_x) * ux + (p.m_y - a.m_y) * uy) / len;
+}
+
+}  // namespace
+
+// The core of a stretch is what lies beyond a corner's slide of its ends.
+// Three core points or more measure the scatter, and a side drawn with it
+// holds them in a strip no wider than the on-line distance either way. With
+// fewer the scatter is unknown, and the strip of the whole stretch (its
+// ends' slide included) would take a bend of a few millimetres as scatter
+// once a single point near an end lies a hair across the chord: the core
+// point is then judged by the chord, as a stretch bowing one way is.
 bool DrawsSide(const std::vector<CKelCoord2D>& pts, std::size_t a, std::size_t b)
 {
   constexpr double band = KelTol::SiteOnLine + KelTol::SiteOnLineExactly;
@@ -75,7 +98,7 @@ bool DrawsSide(const std::vector<CKelCoord2D>& pts, std::size_t a, std::size_t b
   double far = 0;
   bool left = false, right = false;
   for (std::size_t j = a + 1; j < b && len > 0; ++j) {
-    const double across = (ux * (pts[j].m_y - pts[a].m_y) - uy * (pts[j].m_x - pts[a].m_x)) / len;
+    const double across = Across(pts[a], ux, uy, len, pts[j]);
     far = std::max(far, std::fabs(across));
     left = left || across > KelTol::SiteOnLineExactly;
     right = right || across < -KelTol::SiteOnLineExactly;
@@ -88,13 +111,16 @@ bool DrawsSide(const std::vector<CKelCoord2D>& pts, std::size_t a, std::size_t b
     return far <= band;
   const double zone = std::min(KelTol::SitePinnedSlide, len / 4);
   std::vector<CKelCoord2D> core;
+  double coreFar = 0;
   for (std::size_t j = a + 1; j < b; ++j) {
-    const double along = ((pts[j].m_x - pts[a].m_x) * ux + (pts[j].m_y - pts[a].m_y) * uy) / len;
-    if (along > zone && along < len - zone)
+    const double along = Along(pts[a], ux, uy, len, pts[j]);
+    if (along > zone && along < len - zone) {
       core.push_back(pts[j]);
+      coreFar = std::max(coreFar, std::fabs(Across(pts[a], ux, uy, len, pts[j])));
+    }
   }
-  return (core.size() < 3 || StripWidth(core, 0, core.size() - 1) <= 2 * band) &&
-         StripWidth(pts, a, b) <= 2 * band + KelTol::SiteSideFit;
+  const bool coreOnSide = core.size() < 3 ? coreFar <= band : StripWidth(core, 0, core.size() - 1) <= 2 * band;
+  return coreOnSide && StripWidth(pts, a, b) <= 2 * band + KelTol::SiteSideFit;
 }
 
 // The points of the polyline pts that it merely passes through: each lying

@@ -31,7 +31,8 @@ double StripWidth(const std::vector<CKelCoord2D>& pts, std::size_t a, std::size_
 // within the on-line distance of their chord or, scattered to both sides of
 // it, of one line; within KelTol::SitePinnedSlide of its ends, as the corner
 // of a slight bend may be read a few centimetres along the next side, within
-// KelTol::SiteSideFit more.
+// KelTol::SiteSideFit more. Fewer than three points beyond that slide
+// tell no scatter: they lie within the on-line distance of the chord.
 bool DrawsSide(const std::vector<CKelCoord2D>& pts, std::size_t a, std::size_t b);
 // How far the points of chain lie off the line through a and b at most.
 double ChainOff(const CKelCoord2D& a, const CKelCoord2D& b, const std::vector<CKelCoord2D>& chain);

@@ -653,3 +653,95 @@ TEST(CKelSiteWorkOutline, PutsTheSamePointsOnTheirSidesWhereverTheLotLies)
     }
   }
 }
+
+// A 30 x 25 lot, road on the south, whose west side bends 5 mm out at its
+// middle, listed clean and with one point more 5 cm from the south-west
+// corner, 10 um across the west side's chord or 50 um outside it (30 um off
+// the clean side either way): the bend stays a corner, so both read as the
+// same five runs, each starting within the departure's allowance (1e-6 of
+// the diameter and 20 times the 30 um) of the clean run's start.
+TEST(CKelSiteWorkOutline, SparseBendSurvivesOnePointAcrossTheChord)
+{
+  const auto starts = [](const std::vector<CKelCoord2D>& pts) {
+    CKelHSite site(pts);
+    site.SetArea();
+    site.SetMaxMin();
+    MakeRoad(site, 0, 6, 6);
+    site_test::FillEdgeData(site);
+    const CKelSiteWorkOutline work(site);
+    std::vector<CKelCoord2D> out;
+    for (int r = 0; r < work.Runs().GetSize(); ++r)
+      out.push_back(work.Runs().Vertex(r).m_Sphere.m_EdgePos[0]);
+    return out;
+  };
+  const std::vector<CKelCoord2D> lot = {{0, 0}, {30, 0}, {30, 25}, {0, 25}, {-0.005, 12.5}};
+  const std::vector<CKelCoord2D> clean = starts(lot);
+  ASSERT_EQ(clean.size(), 5u);
+  const double allowance = 1e-6 * std::hypot(30.005, 25) + 20 * 3e-5;
+  for (const double x : {1e-5, -5e-5}) {
+    std::vector<CKelCoord2D> listed = lot;
+    listed.emplace_back(x, 0.05);
+    const std::vector<CKelCoord2D> got = starts(listed);
+    ASSERT_EQ(got.size(), clean.size()) << "point at x " << x;
+    for (std::size_t r = 0; r < clean.size(); ++r)
+      EXPECT_LE(got[r].GetLength(clean[r]), allowance) << "point at x " << x << ", run " << r;
+  }
+}
+
+// A 20 x 15 lot, road on the south, whose west side bends 1 degree at K
+// halfway up; its upper part lists five points `off` outside its chord, so
+// the line fitted to it crosses the lower part's line 24 mm (off 0.5 mm) or
+// 43 mm (off 0.9 mm) down from K, and the lower part lists a joint `joint`
+// down from K. The corner goes to that crossing only where it stays short
+// of the joint by more than the on-line distance, else it stays at K.
+// Turned, moved 3e5 m and mirrored (the joint then on the side before the
+// corner): the same.
+TEST(CKelSiteWorkOutline, PinsACornerOnlyShortOfTheJointsBesideIt)
+{
+  struct Row {
+    double m_Off, m_Joint;
+    bool m_Moves;
+  };
+  const Row rows[] = {{0.0005, 0.04, true},
+                      {0.0009, 0.045, true},
+                      {0.0009, 0.0441, true},
+                      {0.0009, 0.0439, false},
+                      {0.0009, 0.04, false}};
+  const site_test::Placement places[] = {{0, 0, 0}, {3e5, -1.2e5, 17 * KelAngle::Pi / 180}};
+  const double w = 7.5 * std::tan(KelAngle::Pi / 360);
+  const CKelCoord2D top(0, 15), k(-w, 7.5);
+  for (const Row& r : rows) {
+    std::vector<CKelCoord2D> lot = {{0, 0}, {20, 0}, {20, 15}, top};
+    const double len = top.GetLength(k), ux = (k.m_x - top.m_x) / len, uy = (k.m_y - top.m_y) / len;
+    for (int i = 1; i <= 5; ++i)
+      lot.emplace_back(top.m_x + i * len / 6 * ux - r.m_Off * uy, top.m_y + i * len / 6 * uy + r.m_Off * ux);
+    lot.push_back(k);
+    lot.push_back(k.GetCoord(CKelCoord2D(0, 0), r.m_Joint / k.GetLength(CKelCoord2D(0, 0))));
+    lot.push_back(k.GetCoord(CKelCoord2D(0, 0), 0.5));
+    const std::size_t n = lot.size();
+    for (const site_test::Placement& at : places) {
+      for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE("off " + std::to_string(r.m_Off) + ", joint " + std::to_string(r.m_Joint) + ", placement " +
+                     std::to_string(&at - places) + (mirrored ? ", mirrored" : ""));
+        const auto flip = [&](const CKelCoord2D& p) { return mirrored ? CKelCoord2D(-p.m_x, p.m_y) : p; };
+        CKelHSite site = site_test::Site({});
+        for (std::size_t i = 0; i < n; ++i)
+          site.m_pt.emplace_back(at.To(flip(lot[mirrored ? n - 1 - i : i])));
+        site.SetArea();
+        site.SetMaxMin();
+        MakeRoad(site, mirrored ? static_cast<int>(n) - 2 : 0, 6, 6);
+        site_test::FillEdgeData(site);
+        const CKelSiteWorkOutline work(site);
+        double corner = 1e300;
+        for (int q = 0; q < work.Pieces().GetSize(); ++q)
+          corner = std::min(corner, flip(at.Back(work.Pieces().Vertex(q))).GetLength(k));
+        if (r.m_Moves) {
+          EXPECT_GT(corner, 0.02);
+          EXPECT_GT(r.m_Joint - corner, KelTol::SiteOnLine);
+        } else {
+          EXPECT_LT(corner, 1e-6);
+        }
+      }
+    }
+  }
+}

@@ -279,3 +279,31 @@ TEST(SlantRuns, ACurvedWallInShortChordsChecksAlikeAtEveryPlacement)
     }
   }
 }
+
+// A 30 x 25 lot, road on the south, whose west side bends 5 mm out at its
+// middle, listed with one point more 5 cm from the road's corner, 10 um
+// across the west side's chord or 50 um outside it (30 um off the clean
+// side): every check of the road edge reads as the clean lot's within the
+// departure's allowance, 1e-6 d + 20 s for points and 10 (1e-6 d^2 + 2 d s)
+// for volumes (d the diameter, s the 30 um), the bend kept as a corner.
+TEST(SlantRuns, ASparseBendSurvivesOnePointAcrossTheChord)
+{
+  const Lot lot{"bent west side", {{0, 0}, {30, 0}, {30, 25}, {0, 25}, {-0.005, 12.5}},
+                {1, 0, 0, 0, 0}, {6, 0, 0, 0, 0}, {0}};
+  const Place origin{{0, 0, 0}, false};
+  const std::vector<std::vector<double>> clean = Read(lot, Changed(lot, 0), origin);
+  const double d = std::hypot(30.005, 25), s = 3e-5;
+  for (const double x : {1e-5, -5e-5}) {
+    std::vector<Pt> listed = Changed(lot, 0);
+    listed.push_back({CKelCoord2D(x, 0.05), 4});
+    const std::vector<std::vector<double>> got = Read(lot, listed, origin);
+    ASSERT_EQ(got.size(), clean.size());
+    for (std::size_t k = 0; k < clean.size(); ++k) {
+      ASSERT_EQ(got[k].size(), clean[k].size()) << "point at x " << x << ", check " << k;
+      const double tol = k % 4 == 2 ? 1e-6 * d + 20 * s : 10 * (1e-6 * d * d + 2 * d * s);
+      for (std::size_t j = 0; j < clean[k].size(); ++j)
+        EXPECT_NEAR(got[k][j], clean[k][j], tol + 1e-6 * std::fabs(clean[k][j]))
+            << "point at x " << x << ", check " << k << ", value " << j;
+    }
+  }
+}

@@ -1,0 +1,244 @@
+// The rules of the survey's polyline reading (KelPolyline.h), one table per
+// reader: each row a small listing in local metres and what the reader makes
+// of it. Every row is also read 3e5 m out turned 17 degrees, mirrored, and
+// listed the other way round, and must read alike.
+
+#include "KelPolyline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pts = std::vector<CKelCoord2D>;
+
+// A placement of a row: moved, turned, mirrored (y taken the other way
+// before turning).
+struct Place {
+  double far, degrees;
+  bool mirrored;
+  const char* name;
+};
+
+const Place kPlaces[] = {
+    {0, 0, false, "as listed"},
+    {3e5, 17, false, "3e5 m out, turned 17 degrees"},
+    {0, 0, true, "mirrored"},
+    {3e5, 17, true, "mirrored, 3e5 m out, turned 17 degrees"},
+};
+
+CKelCoord2D Placed(const Place& at, const CKelCoord2D& p)
+{
+  const double a = at.degrees * 3.141592653589793 / 180, c = std::cos(a), s = std::sin(a);
+  const double y = at.mirrored ? -p.m_y : p.m_y;
+  return {at.far + c * p.m_x - s * y, -at.far + s * p.m_x + c * y};
+}
+
+Pts Placed(const Place& at, const Pts& pts)
+{
+  Pts out;
+  for (const CKelCoord2D& p : pts)
+    out.push_back(Placed(at, p));
+  return out;
+}
+
+template <class T>
+std::vector<T> Reversed(std::vector<T> v)
+{
+  std::reverse(v.begin(), v.end());
+  return v;
+}
+
+std::string Flags(const std::vector<bool>& v)
+{
+  std::string s;
+  for (bool b : v)
+    s += b ? '1' : '0';
+  return s;
+}
+
+// Points every `pitch` along [0, length], alternately `s` to the left and
+// to the right of y = 0, its ends `ends` to the left.
+Pts Scattered(double length, double pitch, double s, double ends)
+{
+  Pts pts;
+  for (int k = 0; k * pitch <= length + 1e-9; ++k)
+    pts.emplace_back(k * pitch, k % 2 == 0 ? s : -s);
+  pts.front().m_y = pts.back().m_y = ends;
+  return pts;
+}
+
+// `count` points on a circle of radius r about its top, `step` apart along
+// the circle: each joint turns off its neighbours' chord by r (1 - cos(step
+// / r)), about step^2 / 2 r.
+Pts Arc(double r, double step, int count)
+{
+  Pts pts;
+  for (int k = 0; k < count; ++k) {
+    const double a = (k - (count - 1) / 2.0) * step / r;
+    pts.emplace_back(r * std::sin(a), r * std::cos(a) - r);
+  }
+  return pts;
+}
+
+Pts With(Pts pts, std::size_t at, const CKelCoord2D& p)
+{
+  pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(at), p);
+  return pts;
+}
+
+}  // namespace
+
+// Whether a stretch draws one side: within the on-line distance (1 mm) of
+// its chord when it bows one way; scattered both ways, its core (beyond
+// 10 cm of its ends) within a strip of twice that when it has three points
+// or more to show its scatter, within the on-line distance of the chord
+// when it has fewer; and all of it within that strip and 4 mm more.
+TEST(KelPolylineRules, DrawsSide)
+{
+  struct Row {
+    const char* what;
+    Pts pts;
+    bool draws;
+  };
+  const Row rows[] = {
+      {"bow one way 0.9 mm", {{0, 0}, {5, 0.0009}, {10, 0}}, true},
+      {"bow one way 1.1 mm", {{0, 0}, {5, 0.0011}, {10, 0}}, false},
+      {"two points, nothing between", {{0, 0}, {10, 0}}, true},
+      {"sparse: 5 mm bend, a point 10 um across near an end", {{0, 0}, {0.05, -1e-5}, {5, 0.005}, {10, 0}}, false},
+      {"sparse: 5 mm bend, a point 60 um off near an end", {{0, 0}, {0.05, 6e-5}, {5, 0.005}, {10, 0}}, false},
+      {"sparse: 2 mm bend, points a hair across at both ends",
+       {{0, 0}, {0.02, -2e-6}, {10, 0.002}, {19.99, -2e-6}, {20, 0}},
+       false},
+      {"sparse: core 0.99 mm off, 1.5 mm slide near an end", {{0, 0}, {0.05, -0.0015}, {5, 0.00099}, {10, 0}}, true},
+      {"sparse: core 1.01 mm off, 1.5 mm slide near an end", {{0, 0}, {0.05, -0.0015}, {5, 0.00101}, {10, 0}}, false},
+      {"sparse: core 0.3 mm off, 5.5 mm slide near an end", {{0, 0}, {0.08, -0.0055}, {5, 0.0003}, {10, 0}}, true},
+      {"sparse: core 0.3 mm off, 6.5 mm slide near an end", {{0, 0}, {0.08, -0.0065}, {5, 0.0003}, {10, 0}}, false},
+      {"dense: scatter 0.9 mm either way, ends 0.5 mm", Scattered(10, 0.5, 0.0009, 0.0005), true},
+      {"dense: scatter 1.1 mm either way, ends 0.5 mm", Scattered(10, 0.5, 0.0011, 0.0005), false},
+      {"dense: 0.5 mm scatter, 5.5 mm slide near an end", With(Scattered(10, 0.5, 0.0005, 0), 1, {0.08, -0.0055}),
+       true},
+      {"dense: 0.5 mm scatter, 6 mm slide near an end", With(Scattered(10, 0.5, 0.0005, 0), 1, {0.08, -0.006}),
+       false},
+  };
+  for (const Row& row : rows) {
+    for (const Place& at : kPlaces) {
+      const Pts pts = Placed(at, row.pts);
+      EXPECT_EQ(kel_polyline::DrawsSide(pts, 0, pts.size() - 1), row.draws) << row.what << ", " << at.name;
+      const Pts back = Reversed(pts);
+      EXPECT_EQ(kel_polyline::DrawsSide(back, 0, back.size() - 1), row.draws)
+          << row.what << ", " << at.name << ", reversed";
+    }
+  }
+}
+
+// The corners of a listed side: a point standing more than the on-line
+// distance off the chord of the corners beside it is one, however sparse
+// the side and whatever hair-wide points lie near its ends; a point within
+// it is none; points equally far are corners together; scatter drawing one
+// side leaves no corner; an evenly listed arc keeps its joints.
+TEST(KelPolylineRules, OffLineCorners)
+{
+  struct Row {
+    const char* what;
+    Pts pts;
+    std::string corners;
+  };
+  const Pts arc = Arc(1000, 1, 11);
+  const Row rows[] = {
+      {"5 mm bend", {{0, 0}, {5, 0.005}, {10, 0}}, "111"},
+      {"0.9 mm off", {{0, 0}, {5, 0.0009}, {10, 0}}, "101"},
+      {"1.1 mm off", {{0, 0}, {5, 0.0011}, {10, 0}}, "111"},
+      {"5 mm bend, a point 10 um across near an end", {{0, 0}, {0.05, -1e-5}, {5, 0.005}, {10, 0}}, "1011"},
+      {"5 mm bend, a point 60 um off near an end", {{0, 0}, {0.05, 6e-5}, {5, 0.005}, {10, 0}}, "1011"},
+      {"2 mm bend, points a hair across at both ends",
+       {{0, 0}, {0.02, -2e-6}, {10, 0.002}, {19.99, -2e-6}, {20, 0}},
+       "10101"},
+      {"3 mm step, both its ends equally far", {{0, 0}, {3, 0.003}, {7, 0.003}, {10, 0}}, "1111"},
+      {"scatter 0.9 mm either way, ends 0.5 mm", Scattered(10, 0.5, 0.0009, 0.0005), "1" + std::string(19, '0') + "1"},
+      {"evenly listed arc, 0.5 mm turns", arc, std::string(11, '1')},
+  };
+  for (const Row& row : rows) {
+    for (const Place& at : kPlaces) {
+      const Pts pts = Placed(at, row.pts);
+      EXPECT_EQ(Flags(kel_polyline::OffLineCorners(pts)), row.corners) << row.what << ", " << at.name;
+      EXPECT_EQ(Flags(Reversed(kel_polyline::OffLineCorners(Reversed(pts)))), row.corners)
+          << row.what << ", " << at.name << ", reversed";
+    }
+  }
+}
+
+// The joints of an evenly listed arc: three or more joints in a row, each
+// turning the same way off its neighbours' chord by the same distance to
+// within round-off, by no more than the on-line distance and by more than
+// round-off (more than a hair, 1e-6 m, when weighed with slack). A point
+// exactly on a chord is no joint and parts no run.
+TEST(KelPolylineRules, EvenArcJoints)
+{
+  struct Row {
+    const char* what;
+    Pts pts;
+    std::string joints, withSlack;
+  };
+  const Pts arc = Arc(1000, 1, 6);
+  Pts moved = Arc(1000, 1, 8);
+  moved[4].m_y += 1e-5;
+  const Row rows[] = {
+      {"arc, 0.5 mm turns", arc, "011110", "011110"},
+      {"arc, 0.9 mm turns", Arc(560, 1, 6), "011110", "011110"},
+      {"arc, 1.1 mm turns", Arc(450, 1, 6), "000000", "000000"},
+      {"straight", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, "000000", "000000"},
+      {"scatter either way", Scattered(5, 1, 0.0004, 0.0004), "000000", "000000"},
+      {"two joints only", Arc(1000, 1, 4), "0000", "0000"},
+      {"one joint moved 10 um", moved, "00000000", "00000000"},
+      {"a point on a chord", With(arc, 3, {(arc[2].m_x + arc[3].m_x) / 2, (arc[2].m_y + arc[3].m_y) / 2}), "0110110",
+       "0110110"},
+      {"arc, 0.5 um turns", Arc(1e6, 1, 6), "011110", "000000"},
+  };
+  for (const Row& row : rows) {
+    for (const Place& at : kPlaces) {
+      const Pts pts = Placed(at, row.pts);
+      const std::vector<double> none(pts.size(), 0.0);
+      EXPECT_EQ(Flags(kel_polyline::EvenArcJoints(pts)), row.joints) << row.what << ", " << at.name;
+      EXPECT_EQ(Flags(kel_polyline::EvenArcJoints(pts, none)), row.withSlack) << row.what << ", " << at.name;
+      EXPECT_EQ(Flags(Reversed(kel_polyline::EvenArcJoints(Reversed(pts)))), row.joints)
+          << row.what << ", " << at.name << ", reversed";
+    }
+  }
+}
+
+// Where two sides meet across folded edges: where their lines cross when
+// the survey drew that crossing (off both folded points); on the line of a stub lying within the
+// on-line distance of a side; halfway across a step whose sides run
+// parallel or cross far off.
+TEST(KelPolylineRules, FoldedJoint)
+{
+  struct Row {
+    const char* what;
+    CKelCoord2D b0, a1;
+    Pts chain;
+    CKelCoord2D joint;
+  };
+  const Row rows[] = {
+      {"square corner listed again 2 mm along the next side", {-20, 0}, {0, 20}, {{0, 0}, {0, 0.002}}, {0, 0}},
+      {"square corner listed again 2 mm off each side", {-20, 0}, {0.002, 20}, {{0, 0}, {0.002, -0.002}}, {0.002, 0}},
+      {"parallel sides across a 10 mm step", {-20, 0}, {20, 0.01}, {{0, 0}, {0, 0.01}}, {0, 0.005}},
+      {"sides across a 10 mm step crossing 200 m off", {-20, 0}, {20, 0.011}, {{0, 0}, {0, 0.01}}, {0, 0.005}},
+      {"a stub 0.5 mm off the side before", {-20, 0}, {10, 20}, {{0, 0}, {0.01, 0.0005}}, {0.01, 0.0005}},
+  };
+  for (const Row& row : rows) {
+    for (const Place& at : kPlaces) {
+      const CKelCoord2D want = Placed(at, row.joint);
+      const Pts chain = Placed(at, row.chain);
+      const CKelCoord2D b0 = Placed(at, row.b0), a1 = Placed(at, row.a1);
+      const CKelCoord2D got = kel_polyline::FoldedJoint(b0, a1, chain, 0.05);
+      EXPECT_LT(got.GetLength(want), 1e-7) << row.what << ", " << at.name;
+      const CKelCoord2D back = kel_polyline::FoldedJoint(a1, b0, Reversed(chain), 0.05);
+      EXPECT_LT(back.GetLength(want), 1e-7) << row.what << ", " << at.name << ", reversed";
+    }
+  }
+}
