@@ -274,6 +274,23 @@ private:
   // between operations, never copied.
   mutable const CSyasenCheckSiteRuns* m_pRuns = nullptr;
   // Lends an operation's runs to the check's own questions while it lasts.
+  // The stored edge an operation reads in place of the one named, for its
+  // length (CSyasenCheckSiteRuns::NamedEdge); the record keeps the name.
+  class NamedEdgeRead {
+  public:
+    NamedEdgeRead(CSyasenCheckBlockParam& param, int edge) : m_Param(param), m_Named(param.m_SiteNo)
+    {
+      m_Param.m_SiteNo = edge;
+    }
+    ~NamedEdgeRead() { m_Param.m_SiteNo = m_Named; }
+    NamedEdgeRead(const NamedEdgeRead&) = delete;
+    NamedEdgeRead& operator=(const NamedEdgeRead&) = delete;
+
+  private:
+    CSyasenCheckBlockParam& m_Param;
+    std::int32_t m_Named;
+  };
+
   class OperationRuns {
   public:
     OperationRuns(const CSyasenCheckBlockParam& param, const CSyasenCheckSiteRuns& runs)

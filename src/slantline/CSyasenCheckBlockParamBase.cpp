@@ -565,6 +565,7 @@ int CSyasenCheckBlockParam::CreateBlock1(CSyasenCheck* check, CKelHSite* site, C
   const bool points = check != nullptr && bCreateChkPnt;
   const CSyasenCheckSiteRuns runs(site);
   const OperationRuns lent(*this, runs);
+  const NamedEdgeRead named(*this, runs.NamedEdge(m_SiteNo, m_BegPoint, m_EndPoint));
   if (const int error = CheckError(runs, bottom, points); error != 0) {
     ClearResults(m_SphereRatio);
     return error;
@@ -587,6 +588,7 @@ int CSyasenCheckBlockParam::CreateBlock2(CSyasenCheck* check, CKelHSite* site, C
 {
   const CSyasenCheckSiteRuns runs(site);
   const OperationRuns lent(*this, runs);
+  const NamedEdgeRead named(*this, runs.NamedEdge(m_SiteNo, m_BegPoint, m_EndPoint));
   if (const int error = CheckError(runs, bottom, true); error != 0) {
     ClearResults(m_SphereRatio2);
     return error;

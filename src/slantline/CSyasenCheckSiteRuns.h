@@ -33,6 +33,12 @@ public:
   const CKelHSite* Site() const { return &Work().Runs(); }
   // The run that stored edge lies in; -1 outside the site.
   int Edge(int storedEdge) const;
+  // The stored edge a check named through storedEdge from beg to end reads:
+  // storedEdge itself, or, where it is an edge a fold took away (a corner
+  // listed twice a hair apart) into a run that does not run from beg to
+  // end, the nearest stored edge beside it whose run does. A run does where
+  // beg and end lie within the tiny size of its line, in its direction.
+  int NamedEdge(int storedEdge, const CKelCoord2D& beg, const CKelCoord2D& end) const;
   // The run whose line starts nearest point, within the site's tiny size
   // (a corner the survey listed twice or moved by a folded stub is still
   // that corner); -1 when none starts so near, or there is no site.

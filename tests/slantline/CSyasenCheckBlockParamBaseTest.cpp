@@ -256,6 +256,80 @@ TEST(BaseBlocks, TheRadialFormOfAnArcChordIsBoundedByItsRaysAndItsOwnBisectors)
   }
 }
 
+// A triangle's road side checked through each stored edge along it, with
+// one of its corners listed again 1 to 2 mm away in twelve directions,
+// before or after itself: through the doubled corner's own short edge too
+// the check reads the road side, within the departure's allowance of the
+// clean lot's half cuts.
+TEST(BaseBlocks, ASideNamedThroughTheEdgeOfADoubledCornerChecksThatSide)
+{
+  struct Driver : CSyasenCheck {};
+  const CKelCoord2D corners[] = {{0, 0}, {20, 0}, {8, 14}};
+  const auto check = [&](const std::vector<CKelCoord2D>& pts, const std::vector<bool>& road, int no, int* err) {
+    CKelHSite site = Site(pts);
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      if (!road[k])
+        continue;
+      CKelSiteTable& v = site.m_pt[k];
+      v.COND = CKelSiteTable::kRoad;
+      v.m_RoadWidthBeg = v.m_RoadWidthEnd = 6;
+      v.CheckRoadWuser();
+    }
+    site.SetArea();
+    site.SetMaxMin();
+    site.m_Road = site.CalcRoadData();
+    site.m_Cross = site.SetCrossRoad(site.m_Road);
+    CSyasenCheckBlockParam p;
+    p.m_SiteNo = no;
+    p.m_BegPoint = corners[0];
+    p.m_EndPoint = corners[1];
+    p.m_CalcKind.m_BegCutKind = p.m_CalcKind.m_EndCutKind = 1;
+    p.m_SrcBlock.AddBlock(LotBlock(Site({corners[0], corners[1], corners[2]}), 10));
+    TestCheckBlock blk;
+    Driver drv;
+    *err = p.CreateBlock1(&drv, &site, &blk, 0);
+    EXPECT_EQ(p.m_SiteNo, no);
+    return PlanArea(p.m_BaseBlock);
+  };
+  int err = 0;
+  const double clean = check({corners[0], corners[1], corners[2]}, {true, false, false}, 0, &err);
+  ASSERT_EQ(err, 0);
+  const double d = 20;
+  for (int corner = 0; corner < 3; ++corner) {
+    for (const double s : {0.001, 0.002}) {
+      for (int a = 0; a < 12; ++a) {
+        for (const bool after : {false, true}) {
+          std::vector<CKelCoord2D> pts;
+          std::vector<bool> road;
+          for (int k = 0; k < 3; ++k) {
+            const CKelCoord2D& c = corners[k];
+            const CKelCoord2D copy(c.m_x + s * std::cos(a * KelAngle::Pi / 6), c.m_y + s * std::sin(a * KelAngle::Pi / 6));
+            if (k == corner && !after) {
+              pts.push_back(copy);
+              road.push_back(k == 0);
+            }
+            pts.push_back(c);
+            road.push_back(k == 0);
+            if (k == corner && after) {
+              pts.push_back(copy);
+              road.push_back(k == 0);
+            }
+          }
+          for (int no = 0; no < 4; ++no) {
+            const CKelCoord2D &p = pts[static_cast<std::size_t>(no)], &q = pts[(static_cast<std::size_t>(no) + 1) % 4];
+            if (std::fabs(p.m_y) > 2 * s || std::fabs(q.m_y) > 2 * s)
+              continue;  // not along the road side
+            const double got = check(pts, road, no, &err);
+            EXPECT_EQ(err, 0) << "corner " << corner << ", " << s << " m at " << a * 30 << " degrees, edge " << no;
+            EXPECT_NEAR(got, clean, 2 * d * s) << "corner " << corner << ", " << s << " m at " << a * 30
+                                               << " degrees" << (after ? " after" : " before") << ", edge " << no;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(BaseBlocks, CutRemovesWhatLiesOnTheDeletedSideAndKeepsTheRest)
 {
   struct Row {
