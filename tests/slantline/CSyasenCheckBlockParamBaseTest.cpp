@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <string>
@@ -22,6 +23,26 @@ double Volume(const CKelBlockCube& b)
 {
   // A level top over a level bottom: the plan area times the height.
   return std::fabs(b.CalcArea()) * (b.m_Coord[0].m_z - b.m_Coord[0].m_zL);
+}
+
+// The site of pts whose edges flagged in road front roads 6 m wide, with its
+// road data.
+CKelHSite RoadSite(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& road)
+{
+  CKelHSite site = Site(pts);
+  for (std::size_t k = 0; k < pts.size() && k < road.size(); ++k) {
+    if (!road[k])
+      continue;
+    CKelSiteTable& v = site.m_pt[k];
+    v.COND = CKelSiteTable::kRoad;
+    v.m_RoadWidthBeg = v.m_RoadWidthEnd = 6;
+    v.CheckRoadWuser();
+  }
+  site.SetArea();
+  site.SetMaxMin();
+  site.m_Road = site.CalcRoadData();
+  site.m_Cross = site.SetCrossRoad(site.m_Road);
+  return site;
 }
 
 TEST(BaseBlocks, HalfCutsAtBothEndsLeaveTheTriangleUnderTheBisectors)
@@ -208,17 +229,9 @@ TEST(BaseBlocks, TheRadialFormOfAnArcChordIsBoundedByItsRaysAndItsOwnBisectors)
     }
     pts.emplace_back(w - 3, 22);
     pts.emplace_back(4, 22);
-    CKelHSite site = Site(pts);
-    for (int k = 0; k < chords; ++k) {
-      CKelSiteTable& v = site.m_pt[static_cast<std::size_t>(k)];
-      v.COND = CKelSiteTable::kRoad;
-      v.m_RoadWidthBeg = v.m_RoadWidthEnd = 6;
-      v.CheckRoadWuser();
-    }
-    site.SetArea();
-    site.SetMaxMin();
-    site.m_Road = site.CalcRoadData();
-    site.m_Cross = site.SetCrossRoad(site.m_Road);
+    std::vector<bool> road(pts.size(), false);
+    std::fill(road.begin(), road.begin() + chords, true);
+    CKelHSite site = RoadSite(pts, road);
     for (int k = 1; k + 1 < chords; k += 3) {
       const CKelCoord2D &a = pts[static_cast<std::size_t>(k)], &b = pts[static_cast<std::size_t>(k) + 1];
       CSyasenCheckBlockParam q;
@@ -266,19 +279,7 @@ TEST(BaseBlocks, ASideNamedThroughTheEdgeOfADoubledCornerChecksThatSide)
   struct Driver : CSyasenCheck {};
   const CKelCoord2D corners[] = {{0, 0}, {20, 0}, {8, 14}};
   const auto check = [&](const std::vector<CKelCoord2D>& pts, const std::vector<bool>& road, int no, int* err) {
-    CKelHSite site = Site(pts);
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-      if (!road[k])
-        continue;
-      CKelSiteTable& v = site.m_pt[k];
-      v.COND = CKelSiteTable::kRoad;
-      v.m_RoadWidthBeg = v.m_RoadWidthEnd = 6;
-      v.CheckRoadWuser();
-    }
-    site.SetArea();
-    site.SetMaxMin();
-    site.m_Road = site.CalcRoadData();
-    site.m_Cross = site.SetCrossRoad(site.m_Road);
+    CKelHSite site = RoadSite(pts, road);
     CSyasenCheckBlockParam p;
     p.m_SiteNo = no;
     p.m_BegPoint = corners[0];
