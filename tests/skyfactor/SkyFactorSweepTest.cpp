@@ -45,8 +45,8 @@ TEST(SkyFactorSweep, StreetScenesKeepEveryInvariantAtEverySetting)
 
 // Every input of fuzz_sky_sweep's corpus keeps the sweep's invariants at
 // its setting and road point: among them a sloped face's scene at step 10,
-// kind 0, two-sided, a canopy's at step 7 two-sided, and blocks touching at
-// a corner at step 1. One test an input.
+// kind 0, two-sided, a canopy's at step 7 two-sided, and touching blocks at
+// step 1, which the street sweep's seeds do not reach. One test an input.
 class SkySweepCorpus : public testing::TestWithParam<std::string> {};
 
 TEST_P(SkySweepCorpus, KeepsTheSweepsInvariants)
