@@ -1,15 +1,18 @@
 #pragma once
 // What the kernel's fuzz targets share: the abort that reports a broken
-// property to the fuzzer, the archive round trip, the raw record read under
-// a byte budget (the record readers read through a file, so the input goes
-// to a scratch file in the sandbox first), and the selector byte.
+// property to the fuzzer (or the throw a corpus replay test asks for), the
+// archive round trip, the raw record read under a byte budget (the record
+// readers read through a file, so the input goes to a scratch file in the
+// sandbox first), and the selector byte.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CKelFileIO.h"
@@ -20,11 +23,40 @@ namespace KernelFuzz {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A broken property aborts, and the fuzzer keeps the input that broke it.
+// A test that replays a corpus through the same checks has them throw
+// Broken instead (ChecksThrow), so that an input fails its own test and
+// the rest still run.
+struct Broken : std::logic_error {
+  Broken() : std::logic_error("a check of the fuzz target failed") {}
+};
+
+inline bool& ThrowsOnFailure()
+{
+  static bool throws = false;
+  return throws;
+}
+
 inline void Check(bool condition)
 {
-  if (!condition)
-    std::abort();
+  if (condition)
+    return;
+  if (ThrowsOnFailure())
+    throw Broken();
+  std::abort();
 }
+
+// While one lives, Check throws Broken.
+class ChecksThrow {
+public:
+  ChecksThrow() : m_Before(std::exchange(ThrowsOnFailure(), true)) {}
+  ~ChecksThrow() { ThrowsOnFailure() = m_Before; }
+  ChecksThrow(const ChecksThrow&) = delete;
+  ChecksThrow& operator=(const ChecksThrow&) = delete;
+
+private:
+  bool m_Before;
+};
 
 // What a reader gave, and whether it reported success. A failed read keeps
 // what it read before failing, and that must be bounded too.

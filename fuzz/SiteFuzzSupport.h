@@ -2,13 +2,19 @@
 // What the site's fuzz targets share beyond the kernel's helpers: the input
 // layout with a full archive version, and the edits and builders run on
 // every site a reader accepted, which must neither crash nor hang whatever
-// the stored numbers are.
+// the stored numbers are; and the whole check of one input of the archive
+// and old-record targets, which the site tests replay their corpora through.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "CKelHSite.h"
+#include "CLineCondExCondition.h"
 #include "KernelFuzzSupport.h"
 
 namespace SiteFuzz {
@@ -73,6 +79,106 @@ inline void Exercise(CKelHSite site)
     KernelFuzz::Check(r.m_no >= 0 && r.m_no < n);
   if (n > 3)
     site.DeletePoint(0);
+}
+
+// fuzz_site_archive's input: byte 0 picks the reader (the whole site, one
+// vertex record, its edge condition or its calculation kind), byte 1 the
+// archive version; the rest is the stored data. A site that was accepted
+// goes through Exercise. False for an input of a size the target leaves
+// unread.
+inline bool ReadArchivedForms(const std::uint8_t* data, std::size_t size)
+{
+  using KernelFuzz::ReadArchived;
+  if (size < 2 || size > 1 << 16)
+    return false;
+  const Selected input = Select(data, size);
+  switch (input.reader % 4) {
+    case 0: {
+      const KernelFuzz::Loaded<CKelHSite> site = ReadArchived<CKelHSite>(input.stored, input.version);
+      if (site.read)
+        Exercise(site.value);
+      break;
+    }
+    case 1: ReadArchived<CKelSiteTable>(input.stored, input.version); break;
+    case 2: ReadArchived<CLineCondExCondition>(input.stored, input.version); break;
+    default: ReadArchived<CSyasenCheckCalcKind>(input.stored, input.version); break;
+  }
+  return true;
+}
+
+// The old C records as they lie, one after another; a record the input
+// runs out in stays zero from there.
+class OldRecordReader {
+public:
+  OldRecordReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+  template <class Record>
+  Record Next()
+  {
+    Record r{};
+    const std::size_t n = std::min(sizeof(Record), m_size - m_pos);
+    std::memcpy(&r, m_data + m_pos, n);
+    m_pos += n;
+    return r;
+  }
+
+  template <class Record>
+  std::vector<Record> Array(int count)
+  {
+    std::vector<Record> list;
+    for (int k = 0; k < count; ++k)
+      list.push_back(Next<Record>());
+    return list;
+  }
+
+private:
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  std::size_t m_pos = 0;
+};
+
+// fuzz_site_oldrecords's input: bytes 0 to 3 the lengths of the point,
+// edge, road and crossing arrays; then SITECELL, SITEAREA, MTG_CELL and the
+// arrays. A vertex count past either array must be refused; a site that
+// was built writes the same records back. The site, its references rebuilt;
+// none when refused. Precondition: size >= 4.
+inline std::optional<CKelHSite> SiteOfOldRecords(const std::uint8_t* data, std::size_t size)
+{
+  OldRecordReader in(data + 4, size - 4);
+  const SITECELL cell = in.Next<SITECELL>();
+  const SITEAREA area = in.Next<SITEAREA>();
+  const MTG_CELL mtg = in.Next<MTG_CELL>();
+  const std::vector<XY_FPAIR> pts = in.Array<XY_FPAIR>(data[0]);
+  const std::vector<LCONDITION> conds = in.Array<LCONDITION>(data[1]);
+  const std::vector<RD_CELL> roads = in.Array<RD_CELL>(data[2]);
+  const std::vector<CRS_ROAD> crosses = in.Array<CRS_ROAD>(data[3]);
+
+  CKelHSite site;
+  const bool built = site.FromOldParam(pts.data(), data[0], cell, area, conds.data(), data[1], mtg);
+  KernelFuzz::Check(built == (area.count >= 0 && area.count <= data[0] && area.count <= data[1]));
+  if (!built)
+    return std::nullopt;
+  site.m_Road.FromOldParam(roads.data(), data[2]);
+  site.m_Cross.FromOldParam(crosses.data(), data[3]);
+  KernelFuzz::Check(site.m_Road.size() == data[2] && site.m_Cross.size() == data[3]);
+  const std::vector<LCONDITION> again = site.GetOldLineCond();
+  KernelFuzz::Check(static_cast<int>(again.size()) == area.count);
+  KernelFuzz::Check(site.m_Road.GetOldParam().size() == roads.size());
+  // The old records carry no checked references: the builders rebuild them.
+  site.ResetRoadCrossData();
+  return site;
+}
+
+// The whole check of one input of fuzz_site_oldrecords: a site that was
+// built goes through Exercise. False for an input of a size the target
+// leaves unread.
+inline bool BuildFromOldRecords(const std::uint8_t* data, std::size_t size)
+{
+  if (size < 4 || size > 1 << 16)
+    return false;
+  if (const std::optional<CKelHSite> site = SiteOfOldRecords(data, size))
+    Exercise(*site);
+  return true;
 }
 
 }  // namespace SiteFuzz

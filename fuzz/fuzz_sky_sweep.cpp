@@ -7,32 +7,21 @@
 //
 // Input: bytes 0 to 7 the scene's seed (little-endian), byte 8 the setting
 // (of the 44 of steps 1, 5, 7 and 10), byte 9 which of the scene's four
-// road points; shorter inputs are padded with zeros.
+// road points; shorter inputs are padded with zeros (sky_test::SweepInputOf;
+// the sky-factor tests replay this corpus through the same checks).
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 #include "KernelFuzzSupport.h"
 #include "SkySweep.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  if (size > 10)
+  const std::optional<sky_test::SweepInput> in = sky_test::SweepInputOf(data, size);
+  if (!in)
     return 0;
-  std::uint8_t in[10] = {};
-  for (std::size_t k = 0; k < size; ++k)
-    in[k] = data[k];
-  std::uint64_t seed = 0;
-  for (int k = 7; k >= 0; --k)
-    seed = (seed << 8) | in[k];
-  const std::vector<sky_test::Method> methods = sky_test::EveryMethod({1, 5, 7, 10});
-  const sky_test::Method& m = methods[in[8] % methods.size()];
-  const sky_test::SweepScene scene = sky_test::MakeSweepScene(seed, 4);
-  const sky_test::XY& at = scene.points[in[9] % scene.points.size()];
-  const double outline = sky_test::Ratio(sky_test::Blocks(scene.prisms), CKelCoord3D(at.x, at.y, 0),
-                                         sky_test::Method{1, false, 2, false}, scene.frame);
-  const sky_test::SweepExact exact = sky_test::SweepExactAt(scene, at);
-  KernelFuzz::Check(sky_test::SweepViolations(scene, at, exact, outline, m).empty());
+  KernelFuzz::Check(sky_test::SweepInputViolations(*in).empty());
   return 0;
 }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "../CorpusInputs.h"
 #include "CKelHSite.h"
 #include "CLineCondEx.h"
+#include "SiteFuzzSupport.h"
 #include "SiteTestSupport.h"
 
 namespace {
@@ -285,5 +291,74 @@ TEST(CKelHSiteStoreTest, OldRecordLayoutsArePacked)
   std::memcpy(header, &a, sizeof header);
   EXPECT_EQ(7, header[16]);
 }
+
+}  // namespace
+
+// --- Fuzz corpora -----------------------------------------------------------------------------
+
+namespace {
+
+// Every input of the fuzz corpora of the site's archive forms and old C
+// records, the findings named for what they broke among them, keeps every
+// check its target makes: what was read writes back the same bytes, a
+// count past its array is refused, an accepted site holds finite numbers
+// only (site_not_finite), and every builder runs on it (tiny-road-folded-
+// into-cut-reshaped: a road of no length on an edge folded into a corner
+// cut's piece). One test an input; an input too short for the bytes that
+// say what it holds is skipped, as the target leaves it unread.
+class SiteArchiveCorpus : public testing::TestWithParam<std::string> {};
+class SiteOldRecordsCorpus : public testing::TestWithParam<std::string> {};
+
+void ExpectSiteCorpusChecksKept(bool (*replay)(const std::uint8_t*, std::size_t), const std::string& path)
+{
+  const KernelFuzz::ChecksThrow checks;
+  const std::vector<std::uint8_t> input = pln_test::CorpusBytes(path);
+  bool read = false;
+  EXPECT_NO_THROW(read = replay(input.data(), input.size()));
+  if (!read)
+    GTEST_SKIP() << "an input of a size the target leaves unread";
+}
+
+TEST_P(SiteArchiveCorpus, KeepsTheReadersChecks)
+{
+  ExpectSiteCorpusChecksKept(SiteFuzz::ReadArchivedForms, GetParam());
+}
+
+TEST_P(SiteOldRecordsCorpus, KeepsTheBuildersChecks)
+{
+  ExpectSiteCorpusChecksKept(SiteFuzz::BuildFromOldRecords, GetParam());
+}
+
+// The findings of numbers not finite read as sites whose check refuses them
+// for those numbers: old records with a corner not finite (kNotFinite,
+// before any edge is judged), and an archived site with a road's height
+// not finite (a bad road, 1).
+TEST(CKelHSiteStoreTest, StoredSitesWithNumbersNotFiniteAreRefusedForThem)
+{
+  const KernelFuzz::ChecksThrow checks;
+  const std::vector<std::uint8_t> old = pln_test::CorpusBytes(PLN_FUZZ_CORPUS "/fuzz_site_oldrecords/site_not_finite");
+  ASSERT_GE(old.size(), 4u);
+  std::optional<CKelHSite> built = SiteFuzz::SiteOfOldRecords(old.data(), old.size());
+  ASSERT_TRUE(built);
+  EXPECT_FALSE(SiteFuzz::OutlineNumbersFinite(*built));
+  EXPECT_EQ(CKelHSite::kNotFinite, built->CheckError(true));
+
+  const std::vector<std::uint8_t> archived =
+      pln_test::CorpusBytes(PLN_FUZZ_CORPUS "/fuzz_site_archive/site_not_finite");
+  ASSERT_GE(archived.size(), 2u);
+  const SiteFuzz::Selected input = SiteFuzz::Select(archived.data(), archived.size());
+  ASSERT_EQ(0, input.reader % 4) << "the whole site's reader";
+  KernelFuzz::Loaded<CKelHSite> read = KernelFuzz::ReadArchived<CKelHSite>(input.stored, input.version);
+  ASSERT_TRUE(read.read);
+  EXPECT_FALSE(SiteFuzz::OutlineNumbersFinite(read.value));
+  EXPECT_EQ(1, read.value.CheckError(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SiteArchiveCorpus,
+                         testing::ValuesIn(pln_test::CorpusInputs(PLN_FUZZ_CORPUS "/fuzz_site_archive")),
+                         pln_test::InputTestName<testing::TestParamInfo<std::string>>);
+INSTANTIATE_TEST_SUITE_P(Inputs, SiteOldRecordsCorpus,
+                         testing::ValuesIn(pln_test::CorpusInputs(PLN_FUZZ_CORPUS "/fuzz_site_oldrecords")),
+                         pln_test::InputTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

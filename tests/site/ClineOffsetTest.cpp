@@ -8,14 +8,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "../CorpusInputs.h"
 #include "CClineData.h"
 #include "CKelMSite.h"
+#include "ClineFuzzSupport.h"
 #include "ClineSoundLine.h"
 #include "KelOutlineClean.h"
 #include "SurveyVariants.h"
@@ -773,3 +776,25 @@ TEST(ClineOffset, ALineIsSoundOnlyAtItsDistance)
   ASSERT_FALSE(Identical(line, square));
   EXPECT_FALSE(square.IsSoundFor(rect));
 }
+
+// Every input of fuzz_checkline's corpus keeps every check the target
+// makes: the line is finite and ends with its end marker, or has no points
+// when it cannot be traced. Among them the findings a corner listed twice,
+// a triangle's point listed twice and a lone edge with coordinates a hair
+// above zero (whose lines ACornerListedAgainKeepsItsArc,
+// SurveyListsWithPointsListedTwiceGiveSoundLines and
+// DegenerateOutlinesGiveClosedLines also judge as sound). One test an input.
+class ClineCorpus : public testing::TestWithParam<std::string> {};
+
+TEST_P(ClineCorpus, KeepsTheTracesChecks)
+{
+  const KernelFuzz::ChecksThrow checks;
+  const std::vector<std::uint8_t> input = pln_test::CorpusBytes(GetParam());
+  bool traced = false;
+  EXPECT_NO_THROW(traced = ClineFuzz::TraceCheckLine(input.data(), input.size()));
+  EXPECT_TRUE(traced) << "an outline the target leaves untraced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ClineCorpus,
+                         testing::ValuesIn(pln_test::CorpusInputs(PLN_FUZZ_CORPUS "/fuzz_checkline")),
+                         pln_test::InputTestName<testing::TestParamInfo<std::string>>);

@@ -44,6 +44,7 @@
 #include "CKelCoord.h"
 #include "CKelHSite.h"
 #include "KelTolerance.h"
+#include "../CorpusInputs.h"
 #include "../SweepScale.h"
 
 namespace site_sweep {
@@ -851,21 +852,8 @@ inline std::pair<int, int> SweptSeeds(const char* variable, int lots)
 
 // The inputs of a fuzz target's corpus folder, in name order; and a name
 // as a test name may spell it.
-inline std::vector<std::string> CorpusInputs(const std::filesystem::path& folder)
-{
-  std::vector<std::string> inputs;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
-    inputs.push_back(entry.path().string());
-  std::sort(inputs.begin(), inputs.end());
-  return inputs;
-}
-
-inline std::string TestName(std::string name)
-{
-  for (char& c : name)
-    c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
+using pln_test::CorpusInputs;
+using pln_test::TestName;
 
 // The listing as text, for a failure's report: "x y side" per point.
 inline std::string Describe(const Listing& in)

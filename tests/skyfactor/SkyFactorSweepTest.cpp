@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SkySweep.h"
+#include "../CorpusInputs.h"
 #include "../SweepScale.h"
 
 namespace {
@@ -40,6 +42,25 @@ TEST(SkyFactorSweep, StreetScenesKeepEveryInvariantAtEverySetting)
   }
   EXPECT_EQ(seeds * 2 * 44, settings);
 }
+
+// Every input of fuzz_sky_sweep's corpus keeps the sweep's invariants at
+// its setting and road point: among them a sloped face's scene at step 10,
+// kind 0, two-sided, a canopy's at step 7 two-sided, and touching blocks at
+// step 1, which the street sweep's seeds do not reach. One test an input.
+class SkySweepCorpus : public testing::TestWithParam<std::string> {};
+
+TEST_P(SkySweepCorpus, KeepsTheSweepsInvariants)
+{
+  const std::vector<std::uint8_t> bytes = pln_test::CorpusBytes(GetParam());
+  const std::optional<sky_test::SweepInput> in = sky_test::SweepInputOf(bytes.data(), bytes.size());
+  ASSERT_TRUE(in) << "an input the target leaves unread";
+  for (const std::string& v : sky_test::SweepInputViolations(*in))
+    ADD_FAILURE() << "seed " << in->seed << ": " << v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SkySweepCorpus,
+                         testing::ValuesIn(pln_test::CorpusInputs(PLN_FUZZ_CORPUS "/fuzz_sky_sweep")),
+                         pln_test::InputTestName<testing::TestParamInfo<std::string>>);
 
 // Scenes of the wider sweep (four road points) that keep every invariant
 // mirrored too: a canopy on a far low block's roof edge, whose outline's

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -271,6 +273,44 @@ inline std::vector<std::string> SweepViolations(const SweepScene& s, const XY& a
   if (m.kind == 2 && !(std::fabs(r - e.at[side]) <= ChordTolerance(m.step)))
     out.push_back(where + ": " + std::to_string(r) + " against the exact " + std::to_string(e.at[side]));
   return out;
+}
+
+// An input of fuzz_sky_sweep: bytes 0 to 7 the scene's seed (little-
+// endian), byte 8 the setting (of the 44 of steps 1, 5, 7 and 10), byte 9
+// which of the scene's four road points; shorter inputs are padded with
+// zeros, longer ones are none.
+struct SweepInput {
+  std::uint64_t seed = 0;
+  std::size_t setting = 0;
+  std::size_t point = 0;
+};
+
+inline std::optional<SweepInput> SweepInputOf(const std::uint8_t* data, std::size_t size)
+{
+  if (size > 10)
+    return std::nullopt;
+  std::uint8_t in[10] = {};
+  for (std::size_t k = 0; k < size; ++k)
+    in[k] = data[k];
+  SweepInput out;
+  for (int k = 7; k >= 0; --k)
+    out.seed = (out.seed << 8) | in[k];
+  out.setting = in[8];
+  out.point = in[9];
+  return out;
+}
+
+// The invariants for the input's setting at its road point of the scene
+// its seed draws with four road points; each violation as a line.
+inline std::vector<std::string> SweepInputViolations(const SweepInput& in)
+{
+  const std::vector<Method> methods = EveryMethod({1, 5, 7, 10});
+  const Method& m = methods[in.setting % methods.size()];
+  const SweepScene scene = MakeSweepScene(in.seed, 4);
+  const XY& at = scene.points[in.point % scene.points.size()];
+  const double outline =
+      Ratio(Blocks(scene.prisms), CKelCoord3D(at.x, at.y, 0), Method{1, false, 2, false}, scene.frame);
+  return SweepViolations(scene, at, SweepExactAt(scene, at), outline, m);
 }
 
 // A seeded walk of the check point along x over +-reach about at (at

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "../CorpusInputs.h"
 #include "KelTestSupport.h"
 #include "SlantFixtures.h"
+#include "SlantFuzzSupport.h"
 
 namespace {
 
@@ -355,5 +359,25 @@ TEST(CheckRecord, OldOutlineListsWrittenHereReadBackAsOldOutlines)
   EXPECT_EQ(budget, 0);
   EXPECT_EQ(back, outlines);
 }
+
+// Every input of fuzz_slant_records's corpus keeps every check the target
+// makes: a list that was read writes and reads back as itself, and a block
+// with a number not finite fails the block check (blocks_not_finite: a
+// stored block whose check once passed such numbers). One test an input.
+class SlantRecordsCorpus : public testing::TestWithParam<std::string> {};
+
+TEST_P(SlantRecordsCorpus, KeepsTheRecordChecks)
+{
+  const KernelFuzz::ChecksThrow checks;
+  const std::vector<std::uint8_t> input = pln_test::CorpusBytes(GetParam());
+  bool read = false;
+  EXPECT_NO_THROW(read = SlantFuzz::ReadCheckRecords(input.data(), input.size()));
+  if (!read)
+    GTEST_SKIP() << "an input of a size the target leaves unread";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SlantRecordsCorpus,
+                         testing::ValuesIn(pln_test::CorpusInputs(PLN_FUZZ_CORPUS "/fuzz_slant_records")),
+                         pln_test::InputTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace
