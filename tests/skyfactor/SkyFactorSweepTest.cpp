@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SkySweepCorpus,
 // a sliver a hair above the horizon whose corner, one on the disc with the
 // horizon's, must give way to the horizon's as the boundary runs, keeping
 // the horizon edge's bow two-sided (seed 99).
-TEST(SkyFactorSweep, SettingsThatOnceBrokeAnInvariant)
+TEST(SkyFactorSweep, CanopiesAndASliverOfTheWiderSweepKeepEveryInvariantMirrored)
 {
   struct Row {
     std::uint64_t seed;
