@@ -234,7 +234,7 @@ std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts)
 // once between their ends) and stand off farther than the survey points.
 // Points lying exactly on their neighbours' line tell nothing of the
 // scatter and are left out.
-static double ScatterBand(const std::vector<CKelCoord2D>& pts)
+double ScatterBand(const std::vector<CKelCoord2D>& pts)
 {
   constexpr double band = KelTol::SiteOnLine + KelTol::SiteOnLineExactly;
   std::vector<double> local;
@@ -252,9 +252,14 @@ static double ScatterBand(const std::vector<CKelCoord2D>& pts)
 
 std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide)
 {
+  return OffLineCorners(pts, drawsSide, KelTol::SiteOnLine + KelTol::SiteOnLineExactly);
+}
+
+std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide, double listed)
+{
   constexpr double onLine = KelTol::SiteOnLine + KelTol::SiteOnLineExactly;
   constexpr double tie = KelTol::SiteOnLineExactly;
-  const double band = ScatterBand(pts);
+  const double band = std::min(ScatterBand(pts), listed);
   if (pts.size() < 2)
     return std::vector<bool>(pts.size(), false);
   const std::vector<bool> arc = EvenArcJoints(pts);
