@@ -507,9 +507,9 @@ TEST(SiteLotSweep, CornersListedAgainOnChordedArcsReadAsTheCleanLot)
   }
 }
 
-// Found by the sweep's surveyed arcs (seeds 8 to 1278 of 1500): arcs of 60
-// to 338 chords whose chords are surveyed every 5 to 19 cm with 0.1 to 38
-// um of scatter. Every joint stands off the line through the survey points
+// Found by the sweep's surveyed arcs (13 of the 80 that seeds 1 to 1500
+// drew at a share of 5 percent): arcs of 60 to 338 chords whose chords are
+// surveyed every 5 to 19 cm with 0.1 to 38 um of scatter. Every joint stands off the line through the survey points
 // beside it by less than the on-line distance, and the sides were joined
 // across several chords: the deemed site's distances up to 3 mm off, the
 // roads up to 0.17 m2. Two of them (231 and 178 chords) are judged whole at

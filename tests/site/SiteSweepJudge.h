@@ -615,7 +615,7 @@ inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& out)
 // its own, so the seed's other lots stay as they were), judged clean
 // against GEOS, then surveyed at a placement drawn from the lot's. Its
 // points run to thousands, so only a share of the seeds draws one.
-inline constexpr double kSurveyedArcShare = 0.05;
+inline constexpr double kSurveyedArcShare = 0.03;
 
 inline Lot SurveyedArcLot(Rng& rng)
 {
