@@ -252,10 +252,40 @@ std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts)
   return OffLineCorners(pts, [&pts](std::size_t a, std::size_t b) { return DrawsSide(pts, a, b); });
 }
 
-std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide)
+// How far a point of pts may lie off the line of the corners beside it and
+// still be none: the on-line distance, or, where many points are scattered
+// about their neighbours' lines far more finely, that scatter's typical
+// size times KelTol::SiteScatterBand: the lower quartile of those
+// distances, as an arc's joints may be every other point (chords listed
+// once between their ends) and stand off farther than the survey points.
+// Points lying exactly on their neighbours' line tell nothing of the
+// scatter and are left out.
+double ScatterBand(const std::vector<CKelCoord2D>& pts)
 {
   constexpr double band = KelTol::SiteOnLine + KelTol::SiteOnLineExactly;
+  std::vector<double> local;
+  for (std::size_t j = 1; j + 1 < pts.size(); ++j) {
+    const double off = OffLine(pts[j - 1], pts[j + 1], pts[j]);
+    if (off > KelTol::SiteOnLineExactly)
+      local.push_back(off);
+  }
+  if (local.size() < static_cast<std::size_t>(KelTol::SiteScatterPoints))
+    return band;
+  const auto quartile = local.begin() + static_cast<long>(local.size() / 4);
+  std::nth_element(local.begin(), quartile, local.end());
+  return std::min(band, std::max(KelTol::SiteScatterBand * *quartile, KelTol::SiteOnLineExactly));
+}
+
+std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide)
+{
+  return OffLineCorners(pts, drawsSide, KelTol::SiteOnLine + KelTol::SiteOnLineExactly);
+}
+
+std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide, double listed)
+{
+  constexpr double onLine = KelTol::SiteOnLine + KelTol::SiteOnLineExactly;
   constexpr double tie = KelTol::SiteOnLineExactly;
+  const double band = std::min(ScatterBand(pts), listed);
   if (pts.size() < 2)
     return std::vector<bool>(pts.size(), false);
   const std::vector<bool> arc = EvenArcJoints(pts);
@@ -278,7 +308,9 @@ std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const Stre
         off[j] = OffLine(pts[a], pts[b], pts[j]);
         most = std::max(most, off[j]);
       }
-      if (!(most > band) || drawsSide(a, b))
+      // DrawsSide weighs a stretch by the whole on-line distance; a finer
+      // scatter's bend is weighed here alone.
+      if (!(most > band) || (most > onLine && drawsSide(a, b)))
         continue;
       std::size_t from = a;
       for (std::size_t j = a + 1; j < b; ++j) {

@@ -54,6 +54,14 @@ std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts);
 // one side (a side's joints judged by the points listed between them).
 using StretchJudge = std::function<bool(std::size_t, std::size_t)>;
 std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide);
+// The same where the points stand for a longer listing whose scatter
+// (ScatterBand of the listing) allows no more than `band` off a line.
+std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide, double band);
+// How far a point may lie off the line of the corners beside it and still
+// be none, judged by the scatter of the polyline pts about its points'
+// neighbours' lines: the on-line distance for a few points or a coarse
+// scatter, a few times a fine scatter's typical size.
+double ScatterBand(const std::vector<CKelCoord2D>& pts);
 // Where the sides b0 -> chain.front() and chain.back() -> a1 meet across
 // the folded polyline chain, judged by the lot's tiny size.
 CKelCoord2D FoldedJoint(const CKelCoord2D& b0, const CKelCoord2D& a1, const std::vector<CKelCoord2D>& chain,

@@ -172,6 +172,19 @@ inline constexpr double SiteSurveyRepeat = 1e-6;
 // A survey point this near a line lies on it: round-off of coordinates
 // 3e5 m from the origin, far below any distance a survey measures.
 inline constexpr double SiteOnLineExactly = 1e-8;
+// A listing whose points are scattered about their neighbours' lines by
+// far less than the on-line distance (a side or an arc's chords surveyed
+// every few centimetres with a fraction of a millimetre of scatter) draws
+// its lines to within its own scatter: a stretch of it lies on one line only
+// within this many times the typical distance of its points off the line
+// through the points beside them, as an arc's joints among its survey
+// points stand out of that scatter however little they turn. Far above
+// the spread of a straight side's scatter about its chord, far below the
+// 20-fold a result may move by for a survey departing by its scatter.
+inline constexpr double SiteScatterBand = 8;
+// ...judged only where at least this many points lie off their
+// neighbours' line (a few points say nothing of a survey's scatter).
+inline constexpr int SiteScatterPoints = 8;
 // A stretch of frontage lying farther than the tiny size off its chord is
 // cut where it lies farthest off. On an arc or an evenly bent frontage the
 // middle points lie equally far (the middle edge of an odd stretch is

@@ -222,6 +222,7 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   if (kept.size() != static_cast<std::size_t>(n))
     cleaned = Cleaned(stored, clean);
   const CKelHSite& site = kept.size() != static_cast<std::size_t>(n) ? cleaned : stored;
+  m_ScatterBand = kel_polyline::ScatterBand(std::vector<CKelCoord2D>(site.m_pt.begin(), site.m_pt.end()));
   m_PieceOf.resize(static_cast<std::size_t>(n));
   m_Folded.assign(static_cast<std::size_t>(n), false);
   m_Dropped.assign(static_cast<std::size_t>(n), true);
@@ -330,7 +331,7 @@ void CKelSiteWorkOutline::ReadSides()
     along.push_back(joints[(a + steps) % kept.size()]);
     return kel_polyline::DrawsSide(along, 0, along.size() - 1);
   };
-  const SideJoints sides = OnSides(joints, candidate, nullptr, drawsSide);
+  const SideJoints sides = OnSides(joints, candidate, m_ScatterBand, nullptr, drawsSide);
   for (std::size_t k = 0; k < kept.size(); ++k)
     on[static_cast<std::size_t>(kept[k])] = sides.m_On[k];
   first = 0;
@@ -826,7 +827,7 @@ void CKelSiteWorkOutline::MeetAcrossFolds(const CKelHSite& site, const std::vect
     if (foldedAt[q])
       endsAt[q] = site.Vertex(endOf(before(q)));
   }
-  SideJoints sides = OnSides(listed, direct, &endsAt);
+  SideJoints sides = OnSides(listed, direct, m_ScatterBand, &endsAt);
   // 2. The folds, where the sides' lines cross.
   for (std::size_t q = 0; q < m; ++q) {
     if (!foldedAt[q])
@@ -856,7 +857,7 @@ void CKelSiteWorkOutline::MeetAcrossFolds(const CKelHSite& site, const std::vect
     onSide[q] = sameAt[q] && !arc[q];
     pieces[q].m_OnArc = arc[q];
   }
-  sides = OnSides(joints, onSide);
+  sides = OnSides(joints, onSide, m_ScatterBand);
   PutOnSides(sides, joints);
   for (std::size_t q = 0; q < m; ++q)
     static_cast<CKelCoord2D&>(pieces[q].m_Rec) = joints[q];
@@ -923,7 +924,7 @@ std::vector<bool> CKelSiteWorkOutline::ArcAcrossFolds(const std::vector<CKelCoor
 // end joint where given, at the joint itself else. No side when all are
 // candidates.
 CKelSiteWorkOutline::SideJoints CKelSiteWorkOutline::OnSides(const std::vector<CKelCoord2D>& pts,
-                                                        const std::vector<bool>& candidate,
+                                                        const std::vector<bool>& candidate, double band,
                                                         const std::vector<CKelCoord2D>* endsAt,
                                                         const kel_polyline::StretchJudge& drawsSide)
 {
@@ -943,11 +944,10 @@ CKelSiteWorkOutline::SideJoints CKelSiteWorkOutline::OnSides(const std::vector<C
       stretch.push_back(pts[(first + s + k) % m]);
     stretch.push_back((endsAt != nullptr ? *endsAt : pts)[(first + s + len) % m]);
     const std::size_t from = first + s;
-    const std::vector<bool> corner =
-        drawsSide ? kel_polyline::OffLineCorners(stretch, [&](std::size_t a, std::size_t b) {
-          return drawsSide((from + a) % m, b - a);
-        })
-                  : kel_polyline::OffLineCorners(stretch);
+    const kel_polyline::StretchJudge judge = [&](std::size_t a, std::size_t b) {
+      return drawsSide ? drawsSide((from + a) % m, b - a) : kel_polyline::DrawsSide(stretch, a, b);
+    };
+    const std::vector<bool> corner = kel_polyline::OffLineCorners(stretch, judge, band);
     for (std::size_t k = 1; k < len; ++k)
       sides.m_On[(first + s + k) % m] = !corner[k];
     s += len;

@@ -131,7 +131,9 @@ private:
   };
   // drawsSide, where given, judges the stretch of joints from a joint on
   // by so many steps by more than the joints themselves.
-  static SideJoints OnSides(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& candidate,
+  // band: the most the listing's scatter lets a joint lie off its side
+  // (kel_polyline::ScatterBand of the cleaned outline).
+  static SideJoints OnSides(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& candidate, double band,
                             const std::vector<CKelCoord2D>* endsAt = nullptr,
                             const kel_polyline::StretchJudge& drawsSide = {});
   static void PutOnSides(const SideJoints& sides, std::vector<CKelCoord2D>& joints);
@@ -154,6 +156,10 @@ private:
   void PinCorners();
 
   double m_Tiny = 0;
+  // How far a joint may lie off its side, by the listing's own scatter
+  // (kel_polyline::ScatterBand): the sides are read again on joints a
+  // first reading put on their lines, which no longer show that scatter.
+  double m_ScatterBand = 0;
   int m_RunsBack = -1;
   bool m_Identity = true;
   const CKelHSite* m_Stored = nullptr;

@@ -1,5 +1,6 @@
 // The survey's reading of polylines (KelPolyline.h).
 #include "KelPolyline.h"
+#include "KelTolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 // Points up to h either way off a line, turned and moved up to 3e5 m: the
@@ -101,4 +103,70 @@ TEST(KelPolyline, DrawsSideTakesTheScatterAndTheCornersSlide)
       EXPECT_EQ(kel_polyline::DrawsSide(pts, 0, pts.size() - 1), row.draws) << "reversed";
     }
   }
+}
+
+namespace {
+
+// An arc of `chords` chords of radius r over `span` radians, each chord
+// listed every `pitch` metres with points up to `scatter` off it, turned
+// and moved 3e5 m; joints: the indices of the arc's inner joints.
+struct SurveyedArc {
+  std::vector<CKelCoord2D> m_Pts;
+  std::vector<std::size_t> m_Joints;
+};
+
+SurveyedArc SurveyArc(int chords, double r, double span, double pitch, double scatter, std::mt19937_64& rng)
+{
+  std::uniform_real_distribution<double> off(-scatter, scatter);
+  const double turn = 0.7, c = std::cos(turn), s = std::sin(turn);
+  const auto placed = [&](double x, double y) { return CKelCoord2D(3e5 + c * x - s * y, -2e5 + s * x + c * y); };
+  SurveyedArc out;
+  for (int k = 0; k <= chords; ++k) {
+    const double a0 = span * k / chords, a1 = span * (k + 1) / chords;
+    if (k > 0 && k < chords)
+      out.m_Joints.push_back(out.m_Pts.size());
+    out.m_Pts.push_back(placed(r * std::cos(a0), r * std::sin(a0)));
+    if (k == chords)
+      break;
+    const double x0 = r * std::cos(a0), y0 = r * std::sin(a0), x1 = r * std::cos(a1), y1 = r * std::sin(a1);
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    const int pieces = static_cast<int>(std::floor(len / pitch));
+    for (int j = 1; j < pieces; ++j) {
+      const double t = static_cast<double>(j) / pieces, across = off(rng);
+      out.m_Pts.push_back(placed(x0 + t * (x1 - x0) - across * (y1 - y0) / len, y0 + t * (y1 - y0) + across * (x1 - x0) / len));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Arcs whose joints stand off the line through the survey points beside
+// them by far less than the on-line distance, yet by ten times the
+// survey's scatter or more: every joint is a corner, at 20 to 400 chords,
+// pitches of 5 to 12 cm and 0.1 to 10 um of scatter. The band a point must leave follows the
+// scatter, never exceeding the on-line distance, and is that distance for
+// a listing of a few points.
+TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
+{
+  struct Row {
+    int m_Chords;
+    double m_Radius, m_Span, m_Pitch, m_Scatter;
+  };
+  const Row rows[] = {{20, 15, 0.8, 0.05, 1e-7},   {60, 40, 1.0, 0.1, 3e-6},    {200, 40, 1.05, 0.07, 1e-6},
+                      {400, 120, 0.9, 0.05, 1e-7}, {120, 60, 0.6, 0.12, 1e-5},  {300, 200, 0.5, 0.08, 3e-6}};
+  std::mt19937_64 rng(7);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.m_Chords) + " chords, pitch " + std::to_string(row.m_Pitch) + ", scatter " +
+                 std::to_string(row.m_Scatter));
+    const SurveyedArc arc = SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng);
+    const double band = kel_polyline::ScatterBand(arc.m_Pts);
+    EXPECT_LT(band, KelTol::SiteOnLine / 4);
+    EXPECT_GE(band, KelTol::SiteOnLineExactly);
+    const std::vector<bool> corner = kel_polyline::OffLineCorners(arc.m_Pts);
+    const auto lost = std::count_if(arc.m_Joints.begin(), arc.m_Joints.end(), [&](std::size_t j) { return !corner[j]; });
+    EXPECT_EQ(lost, 0);
+  }
+  const std::vector<CKelCoord2D> few{{0, 0}, {1, 0.0002}, {2, 0}, {3, 0.0003}, {4, 0}};
+  EXPECT_EQ(kel_polyline::ScatterBand(few), KelTol::SiteOnLine + KelTol::SiteOnLineExactly);
 }

@@ -18,7 +18,8 @@
 //    side surveyed every few centimetres with a scatter up to 1 mm, a stretch
 //    of any side listed every 1 mm to 10 cm, points exactly on chords, a
 //    corner listed again outside up to the tiny size away, a corner of a
-//    triangle or beside a corner cut listed again in any direction), with
+//    triangle or beside a corner cut listed again in any direction, an
+//    arc's chords surveyed every 5 to 20 cm with up to 0.1 mm of scatter), with
 //    its size s: how far it moves the outline;
 //  - a placement: turned, moved 3e5 m, mirrored; results are brought back
 //    into the lot's own frame (Back) to be compared.
@@ -267,13 +268,15 @@ inline Lot MakeWideLot(Rng& rng)
 
 // --- Changes -------------------------------------------------------------------
 
-enum class ChangeKind { None, OnSide, NearRepeat, Stub, Start, Reverse, Surveyed, DenseSide, ChordPoints, CornerOutside, Count };
+enum class ChangeKind {
+  None, OnSide, NearRepeat, Stub, Start, Reverse, Surveyed, DenseSide, ChordPoints, CornerOutside, SurveyedArc, Count
+};
 
 inline const char* ChangeName(ChangeKind k)
 {
   static const char* const names[] = {"none", "point on a side", "near repeat", "stub", "another start",
                                       "reverse listing", "surveyed side", "dense side", "points on chords",
-                                      "corner listed outside"};
+                                      "corner listed outside", "surveyed arc"};
   return names[static_cast<int>(k)];
 }
 
@@ -605,9 +608,42 @@ inline Change CornerOutside(const Lot& lot, Rng& rng)
           out, gap, off / side, v};
 }
 
+// An arc's chords surveyed: every road edge of the listing (an arc
+// frontage's chords) listed every `pitch` metres, each point off its chord by
+// a scatter of 0 to 0.1 mm either way, as a survey lists a curved frontage.
+// Every chord keeps its corners, so the clean lot is the chorded arc.
+inline Change SurveyedArc(const Lot& lot, double pitch, double scatter, Rng& rng)
+{
+  const Listing& in = lot.m_Listing;
+  Listing out;
+  for (std::size_t e = 0; e < in.size(); ++e) {
+    const CKelCoord2D& a = in[e].m_P;
+    const CKelCoord2D& b = in[(e + 1) % in.size()].m_P;
+    const double len = a.GetLength(b);
+    const bool road = lot.m_Sides[static_cast<std::size_t>(in[e].m_Side)].m_Kind == SideKind::Road;
+    const int pieces = road ? static_cast<int>(std::floor(len / pitch)) : 0;
+    out.push_back(in[e]);
+    for (int j = 1; j < pieces; ++j)
+      out.push_back({Along(a, b, len * j / pieces, scatter > 0 ? Uniform(rng, -scatter, scatter) : 0.0), in[e].m_Side});
+  }
+  return {ChangeKind::SurveyedArc, "chords surveyed every " + Num(pitch) + " m or more, scatter " + Num(scatter), out,
+          scatter};
+}
+
+// The pitch (5 to 20 cm) and scatter (exactly 0 a fifth of the time, else
+// 1e-7 to 1e-4 m) of a surveyed arc.
+inline Change SurveyedArc(const Lot& lot, Rng& rng)
+{
+  const double pitch = Uniform(rng, 0.05, 0.2);
+  const double scatter = Coin(rng, 0.2) ? 0 : LogUniform(rng, 1e-7, 1e-4);
+  return SurveyedArc(lot, pitch, scatter, rng);
+}
+
 inline Change MakeChange(const Lot& lot, ChangeKind kind, Rng& rng)
 {
   switch (kind) {
+  case ChangeKind::SurveyedArc:
+    return SurveyedArc(lot, rng);
   case ChangeKind::DenseSide:
     return DenseSide(lot, rng);
   case ChangeKind::ChordPoints:

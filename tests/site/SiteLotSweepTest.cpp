@@ -4,8 +4,9 @@
 // width meeting at a bend, 8 m to 600 m across, each read clean at the
 // origin and judged against GEOS, then changed as a survey changes it
 // (among them one dense stretch of a side, points exactly on chords or a
-// corner listed again outside) and placed elsewhere, and a triangle or a
-// lot with a cut between roads with a corner listed again; every site
+// corner listed again outside) and placed elsewhere, a triangle or a lot
+// with a cut between roads with a corner listed again, and now and then an
+// arc of 20 to 400 chords surveyed along its chords; every site
 // reader is judged against the clean lot (SiteSweepJudge.h, which also says
 // which changes are judged). fuzz_site_sweep runs the same from fuzzed
 // seeds, and every input of its corpus is a test here.
@@ -491,6 +492,31 @@ TEST(SiteLotSweep, CornersListedAgainOnChordedArcsReadAsTheCleanLot)
       SCOPED_TRACE("seed " + std::to_string(seed) + ": " + lot.m_Name + "; " + change.m_Name + "; " + at.m_Name);
       for (const Violation& v : Judge(clean, Read(lot, change.m_Listing, at, probes), Invariant(change.m_Kind, at),
                                       TolerancesFor(lot, change)))
+        ADD_FAILURE() << v.Text();
+    }
+  }
+}
+
+// Two surveyed arcs of the sweep (seeds 44 and 977: 231 and 178 chords
+// surveyed every 5 to 19 cm with micrometres of scatter), whose joints
+// stand off the line through the survey points beside them by less than
+// the on-line distance but far more than the listing's scatter: judged
+// whole at their drawn placement and mirrored far from the origin, every
+// joint read as the arc's corner.
+TEST(SiteLotSweep, SurveyedArcsKeepEveryJointAsACorner)
+{
+  using namespace site_sweep;
+  for (const std::uint64_t seed : {44ULL, 977ULL}) {
+    const std::optional<SurveyedArcDraw> draw = DrawSurveyedArc(seed);
+    ASSERT_TRUE(draw) << seed;
+    const Lot& lot = draw->m_Lot;
+    const std::vector<CKelCoord2D> probes = Probes(lot);
+    const Readings clean = Read(lot, lot.m_Listing, draw->m_Placements[0], probes);
+    for (const std::size_t k : {draw->m_At, draw->m_Placements.size() - 1}) {
+      const Placement& at = draw->m_Placements[k];
+      SCOPED_TRACE("seed " + std::to_string(seed) + ": " + lot.m_Name + "; " + draw->m_Change.m_Name + "; " + at.m_Name);
+      for (const Violation& v : Judge(clean, Read(lot, draw->m_Change.m_Listing, at, probes),
+                                      Invariant(ChangeKind::SurveyedArc, at), TolerancesFor(lot, draw->m_Change)))
         ADD_FAILURE() << v.Text();
     }
   }

@@ -94,6 +94,7 @@ inline std::string Invariant(ChangeKind change, const Placement& at)
   case ChangeKind::Surveyed:
   case ChangeKind::DenseSide:
   case ChangeKind::ChordPoints:
+  case ChangeKind::SurveyedArc:
     return "points on a side";
   case ChangeKind::NearRepeat:
   case ChangeKind::Stub:
@@ -572,7 +573,9 @@ inline Case JudgeChange(const Lot& lot, const Readings& clean, const std::vector
   const Readings got = Read(lot, change.m_Listing, at, probes);
   one.m_Violations = Judge(clean, got, Invariant(kind, at), TolerancesFor(lot, change), whole);
   // Points put on sides that draw two lots (TellsPointsFromCorners) may
-  // read as either; the listing must read alike wherever it lies.
+  // read as either; the listing must read alike wherever it lies. A
+  // surveyed arc draws one lot: every joint of a chorded arc is a corner,
+  // however little it stands off the survey points beside it.
   const bool onSides = kind == ChangeKind::OnSide || kind == ChangeKind::Surveyed || kind == ChangeKind::DenseSide ||
                        kind == ChangeKind::ChordPoints;
   if (!one.m_Violations.empty() && onSides && !TellsPointsFromCorners(lot, change.m_Listing)) {
@@ -607,10 +610,62 @@ inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& out)
   out.push_back(JudgeChange(lot, clean, probes, again.m_Change, at, seed));
 }
 
+// A chorded arc of 20 to 400 chords, 8 to 120 m across, whose chords a
+// survey lists every 5 to 20 cm with up to 0.1 mm of scatter (a stream of
+// its own, so the seed's other lots stay as they were), judged clean
+// against GEOS, then surveyed at a placement drawn from the lot's. Its
+// points run to thousands, so only a share of the seeds draws one.
+inline constexpr double kSurveyedArcShare = 0.03;
+
+inline Lot SurveyedArcLot(Rng& rng)
+{
+  const double w = LogUniform(rng, 8, 120);
+  const double h = std::max(8.0, w * Uniform(rng, 0.5, 1.4));
+  const double road = RoadWidth(rng);
+  const int chords = static_cast<int>(std::round(LogUniform(rng, 20, 400)));
+  return ArcLot("surveyed arc " + Num(w) + " x " + Num(h) + ", road " + Num(road), w, h, road, chords, rng);
+}
+
+// A seed's surveyed arc, its placements, its survey and the placement it
+// is judged at; none for the seeds drawing none.
+struct SurveyedArcDraw {
+  Lot m_Lot;
+  std::vector<Placement> m_Placements;
+  Change m_Change;
+  std::size_t m_At = 0;
+};
+
+inline std::optional<SurveyedArcDraw> DrawSurveyedArc(std::uint64_t seed)
+{
+  Rng rng(seed ^ 0x5a2c3e9d17b4ULL);
+  if (!Coin(rng, kSurveyedArcShare))
+    return std::nullopt;
+  SurveyedArcDraw draw;
+  draw.m_Lot = SurveyedArcLot(rng);
+  draw.m_Placements = Placements(rng);
+  draw.m_Change = SurveyedArc(draw.m_Lot, rng);
+  draw.m_At = static_cast<std::size_t>(Pick(rng, static_cast<int>(draw.m_Placements.size())));
+  return draw;
+}
+
+inline void JudgeSurveyedArc(std::uint64_t seed, std::vector<Case>& out)
+{
+  const std::optional<SurveyedArcDraw> draw = DrawSurveyedArc(seed);
+  if (!draw)
+    return;
+  const Lot& lot = draw->m_Lot;
+  const std::vector<CKelCoord2D> probes = Probes(lot);
+  const Readings clean = Read(lot, lot.m_Listing, draw->m_Placements[0], probes);
+  out.push_back({lot.m_Name + " (seed " + std::to_string(seed) + ")", "clean, against GEOS", ChangeKind::None,
+                 draw->m_Placements[0].m_Name, JudgeByModel(lot, clean, probes)});
+  out.push_back(JudgeChange(lot, clean, probes, draw->m_Change, draw->m_Placements[draw->m_At], seed));
+}
+
 // The lot from seed (now and then one of the wider families instead), its
 // clean readings, then `changes` random changes of the kinds `judged`
 // allows, each at a random placement (none on a wider lot), one of the
-// wider listings and a corner listed again; every case judged.
+// wider listings, a corner listed again and, for a share of the seeds, a
+// surveyed arc; every case judged.
 inline std::vector<Case> Sweep(std::uint64_t seed, int changes, const std::vector<ChangeKind>& judged)
 {
   Rng rng(seed);
@@ -636,6 +691,7 @@ inline std::vector<Case> Sweep(std::uint64_t seed, int changes, const std::vecto
   const Change change = MakeChange(lot, kind, wide);
   out.push_back(JudgeChange(lot, clean, probes, change, placements[static_cast<std::size_t>(Pick(wide, static_cast<int>(placements.size())))], seed));
   JudgeCornerListedAgain(seed, out);
+  JudgeSurveyedArc(seed, out);
   return out;
 }
 
