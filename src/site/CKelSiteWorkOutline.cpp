@@ -397,14 +397,14 @@ namespace {
 
 // Some point of pts farther than KelTol::SiteSideFit from corner (a point
 // listed again beside it says nothing of where the bend lies) lies within
-// the survey's scatter of the line through a and b: the on-line distance
-// either way, as the line's own ends carry it too.
+// the survey's scatter of the line through a and b: within band (the
+// on-line distance, or a finely scattered listing's own band) either way,
+// as the line's own ends carry it too.
 bool AnyOnLine(const std::vector<CKelCoord2D>& pts, const CKelCoord2D& corner, const CKelCoord2D& a,
-               const CKelCoord2D& b)
+               const CKelCoord2D& b, double band)
 {
   for (const CKelCoord2D& p : pts) {
-    if (length_2point(p, corner) > KelTol::SiteSideFit &&
-        OffLine(a, b, p) <= 2 * (KelTol::SiteOnLine + KelTol::SiteOnLineExactly))
+    if (length_2point(p, corner) > KelTol::SiteSideFit && OffLine(a, b, p) <= 2 * band)
       return true;
   }
   return false;
@@ -459,7 +459,8 @@ void CKelSiteWorkOutline::PinCorners()
     const std::vector<CKelCoord2D>& pb = listed[k];
     if (!RunsOnAt(b.m_First) || pa.size() < 3 || pb.size() < 3)
       continue;
-    if (!AnyOnLine(pa, b.m_Beg, b.m_Beg, b.m_End) && !AnyOnLine(pb, b.m_Beg, a.m_Beg, a.m_End))
+    if (!AnyOnLine(pa, b.m_Beg, b.m_Beg, b.m_End, m_ScatterBand) &&
+        !AnyOnLine(pb, b.m_Beg, a.m_Beg, a.m_End, m_ScatterBand))
       continue;
     const FittedLine la = FitLine(pa), lb = FitLine(pb);
     const double sine = std::fabs(la.m_C * lb.m_S - la.m_S * lb.m_C);

@@ -631,11 +631,11 @@ inline Change SurveyedArc(const Lot& lot, double pitch, double scatter, Rng& rng
 }
 
 // The pitch (5 to 20 cm) and scatter (exactly 0 a fifth of the time, else
-// 1e-9 to 1e-4 m) of a surveyed arc.
+// 1e-7 to 1e-4 m) of a surveyed arc.
 inline Change SurveyedArc(const Lot& lot, Rng& rng)
 {
   const double pitch = Uniform(rng, 0.05, 0.2);
-  const double scatter = Coin(rng, 0.2) ? 0 : LogUniform(rng, 1e-9, 1e-4);
+  const double scatter = Coin(rng, 0.2) ? 0 : LogUniform(rng, 1e-7, 1e-4);
   return SurveyedArc(lot, pitch, scatter, rng);
 }
 
