@@ -363,7 +363,7 @@ TEST(CheckRecord, OldOutlineListsWrittenHereReadBackAsOldOutlines)
 // Every input of fuzz_slant_records's corpus keeps every check the target
 // makes: a list that was read writes and reads back as itself, and a block
 // with a number not finite fails the block check (blocks_not_finite: a
-// stored block whose check once passed such numbers). One test an input.
+// stored block with such numbers). One test an input.
 class SlantRecordsCorpus : public testing::TestWithParam<std::string> {};
 
 TEST_P(SlantRecordsCorpus, KeepsTheRecordChecks)
