@@ -110,17 +110,17 @@ namespace {
 // An arc of `chords` chords of radius r over `span` radians, each chord
 // listed every `pitch` metres with points up to `scatter` off it, turned
 // and moved 3e5 m; joints: the indices of the arc's inner joints.
-struct SurveyedArc {
+struct ChordSurvey {
   std::vector<CKelCoord2D> m_Pts;
   std::vector<std::size_t> m_Joints;
 };
 
-SurveyedArc SurveyArc(int chords, double r, double span, double pitch, double scatter, std::mt19937_64& rng)
+ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double scatter, std::mt19937_64& rng)
 {
   std::uniform_real_distribution<double> off(-scatter, scatter);
   const double turn = 0.7, c = std::cos(turn), s = std::sin(turn);
   const auto placed = [&](double x, double y) { return CKelCoord2D(3e5 + c * x - s * y, -2e5 + s * x + c * y); };
-  SurveyedArc out;
+  ChordSurvey out;
   for (int k = 0; k <= chords; ++k) {
     const double a0 = span * k / chords, a1 = span * (k + 1) / chords;
     if (k > 0 && k < chords)
@@ -159,7 +159,7 @@ TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.m_Chords) + " chords, pitch " + std::to_string(row.m_Pitch) + ", scatter " +
                  std::to_string(row.m_Scatter));
-    const SurveyedArc arc = SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng);
+    const ChordSurvey arc = SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng);
     const double band = kel_polyline::ScatterBand(arc.m_Pts);
     EXPECT_LT(band, KelTol::SiteOnLine / 4);
     EXPECT_GE(band, KelTol::SiteOnLineExactly);
