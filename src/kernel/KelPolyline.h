@@ -55,8 +55,8 @@ std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts);
 using StretchJudge = std::function<bool(std::size_t, std::size_t)>;
 std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide);
 // The same where the points stand for a longer listing whose scatter
-// (ScatterBand of the listing) allows no more than `band` off a line.
-std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide, double band);
+// (ScatterBand of the listing) allows no more than `listed` off a line.
+std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const StretchJudge& drawsSide, double listed);
 // How far a point may lie off the line of the corners beside it and still
 // be none, judged by the scatter of the polyline pts about its points'
 // neighbours' lines: the on-line distance for a few points or a coarse

@@ -430,8 +430,9 @@ bool CKelSiteWorkOutline::KeepsJointOrder(const SurveyedSide& a, const SurveyedS
 }
 
 // The corners between sides of one kind at bends so slight that another
-// listed point beside the corner lies within the on-line distance of both
-// sides: which of them the bend was read at is the survey's to say, up to
+// listed point beside the corner lies within the listing's band of both
+// sides (the on-line distance, or a finely scattered listing's own band,
+// m_ScatterBand): which of them the bend was read at is the survey's to say, up to
 // (SiteOnLine + scatter) / sin(bend) along the sides, so the corner is put
 // where the lines fitted to the two whole sides cross (FitLine), where that
 // lies near both sides' chords, within half of each side and within

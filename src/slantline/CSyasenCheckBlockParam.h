@@ -273,7 +273,6 @@ private:
   // CreatePlanBlock and its steps), for the driver's questions; null
   // between operations, never copied.
   mutable const CSyasenCheckSiteRuns* m_pRuns = nullptr;
-  // Lends an operation's runs to the check's own questions while it lasts.
   // The stored edge an operation reads in place of the one named, for its
   // length (CSyasenCheckSiteRuns::NamedEdge); the record keeps the name.
   class NamedEdgeRead {
@@ -291,6 +290,7 @@ private:
     std::int32_t m_Named;
   };
 
+  // Lends an operation's runs to the check's own questions while it lasts.
   class OperationRuns {
   public:
     OperationRuns(const CSyasenCheckBlockParam& param, const CSyasenCheckSiteRuns& runs)

@@ -506,20 +506,6 @@ void CSyasenCheckBlockParam::LayCheckPoints(CSyasenCheck* check, CKelHSite* site
   m_Cpntline.CreateCheckPoint(m_CalcKind.m_bUniform, &m_TgtPitch, points);
 }
 
-namespace {
-
-// What the check reads of a site corner: its place and the edge data stored
-// with it (the edge's start, direction and length).
-bool SiteVertexFinite(const CKelSiteTable& v)
-{
-  const CKelHsiteSphereTable& sp = v.m_Sphere;
-  const auto finite = [](const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); };
-  return finite(v) && std::all_of(std::begin(sp.m_EdgePos), std::end(sp.m_EdgePos), finite) &&
-         std::isfinite(sp.m_EdgeCos) && std::isfinite(sp.m_EdgeSin) && std::isfinite(sp.m_EdgeLen);
-}
-
-}  // namespace
-
 static_assert(CSyasenCheckBlockParam::kNotFinite == CKelHSite::kNotFinite, "one code for numbers not finite");
 
 int CSyasenCheckBlockParam::CheckError(const CKelHSite* site, double bottom, bool checkPoints) const
@@ -541,7 +527,7 @@ int CSyasenCheckBlockParam::CheckError(const CSyasenCheckSiteRuns& runs, double 
                m_GrdLevel2, k.m_BegBaseOffset, k.m_EndBaseOffset, bottom}) ||
       (checkPoints && !finite({m_CpntPitch, m_CpntDistance, k.m_BegCpntValue, k.m_EndCpntValue, m_CheckLength,
                                m_CheckStart, m_CheckEnd})) ||
-      !std::all_of(site->m_pt.begin(), site->m_pt.end(), SiteVertexFinite))
+      !CSyasenCheckSiteRuns::ReadsFinite(*site))
     return kNotFinite;
   // Along the checked side as the cuts read it: the run of the edge.
   const int run = runs.Edge(m_SiteNo);

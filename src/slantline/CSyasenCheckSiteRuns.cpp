@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "KelGeometry.h"
+#include "KelPolyline.h"
 
 const CKelSiteWorkOutline& CSyasenCheckSiteRuns::Work() const
 {
@@ -34,23 +35,29 @@ int CSyasenCheckSiteRuns::Edge(int storedEdge) const
   return m_RunOfPiece[static_cast<std::size_t>(piece)];
 }
 
+namespace {
+
+bool Finite(const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); }
+
+}  // namespace
+
+bool CSyasenCheckSiteRuns::ReadsFinite(const CKelHSite& site)
+{
+  return std::all_of(site.m_pt.begin(), site.m_pt.end(), [](const CKelSiteTable& v) {
+    const CKelHsiteSphereTable& sp = v.m_Sphere;
+    return Finite(v) && std::all_of(std::begin(sp.m_EdgePos), std::end(sp.m_EdgePos), Finite) &&
+           std::isfinite(sp.m_EdgeCos) && std::isfinite(sp.m_EdgeSin) && std::isfinite(sp.m_EdgeLen);
+  });
+}
+
 int CSyasenCheckSiteRuns::NamedEdge(int storedEdge, const CKelCoord2D& beg, const CKelCoord2D& end) const
 {
   // The runs are read only from numbers known finite (the check refuses
   // the others before it reads them).
-  const auto finite = [](const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); };
-  const auto allFinite = [&] {
-    for (const CKelSiteTable& v : m_Stored->m_pt) {
-      const CKelHsiteSphereTable& sp = v.m_Sphere;
-      if (!finite(v) || !std::all_of(std::begin(sp.m_EdgePos), std::end(sp.m_EdgePos), finite) ||
-          !std::isfinite(sp.m_EdgeCos) || !std::isfinite(sp.m_EdgeSin) || !std::isfinite(sp.m_EdgeLen))
-        return false;
-    }
-    return true;
-  };
-  if (m_Stored == nullptr || storedEdge < 0 || storedEdge >= m_Stored->GetSize() || !finite(beg) || !finite(end) ||
-      !allFinite() || !(Work().IsFolded(storedEdge) || Work().IsDropped(storedEdge)))
+  if (m_Stored == nullptr || storedEdge < 0 || storedEdge >= m_Stored->GetSize() || !Finite(beg) || !Finite(end) ||
+      !ReadsFinite(*m_Stored))
     return storedEdge;
+  const auto folded = [&](int stored) { return Work().IsFolded(stored) || Work().IsDropped(stored); };
   const double tiny = Work().Tiny();
   const auto holds = [&](int stored) {
     const int r = Edge(stored);
@@ -58,24 +65,22 @@ int CSyasenCheckSiteRuns::NamedEdge(int storedEdge, const CKelCoord2D& beg, cons
       return false;
     const CKelHsiteSphereTable& sp = Site()->Vertex(r).m_Sphere;
     const CKelCoord2D& o = sp.m_EdgePos[0];
-    const auto across = [&](const CKelCoord2D& p) {
-      return std::fabs((p.m_y - o.m_y) * sp.m_EdgeCos - (p.m_x - o.m_x) * sp.m_EdgeSin);
-    };
-    const double along = (end.m_x - beg.m_x) * sp.m_EdgeCos + (end.m_y - beg.m_y) * sp.m_EdgeSin;
-    return along > 0 && across(beg) <= tiny && across(end) <= tiny;
+    const CKelCoord2D along(o.m_x + sp.m_EdgeCos, o.m_y + sp.m_EdgeSin);
+    return (end.m_x - beg.m_x) * sp.m_EdgeCos + (end.m_y - beg.m_y) * sp.m_EdgeSin > 0 &&
+           kel_polyline::OffLine(o, along, beg) <= tiny && kel_polyline::OffLine(o, along, end) <= tiny;
   };
-  if (holds(storedEdge))
+  if (!folded(storedEdge) || holds(storedEdge))
     return storedEdge;
-  // The stored edges beside it out to the first that is no fold's.
+  // The stored edges beside it, out to the first on each side that is no
+  // fold's.
   const int n = m_Stored->GetSize();
   for (int step = 1; step < n; ++step) {
-    for (const int k : {storedEdge - step, storedEdge + step}) {
-      const int e = ((k % n) + n) % n;
-      if (holds(e))
-        return e;
-    }
     const int before = ((storedEdge - step) % n + n) % n, after = (storedEdge + step) % n;
-    if (!Work().IsFolded(before) && !Work().IsDropped(before) && !Work().IsFolded(after) && !Work().IsDropped(after))
+    if (holds(before))
+      return before;
+    if (holds(after))
+      return after;
+    if (!folded(before) && !folded(after))
       break;
   }
   return storedEdge;

@@ -29,6 +29,10 @@ public:
   explicit CSyasenCheckSiteRuns(const CKelHSite* stored) : m_Stored(stored) {}
 
   const CKelHSite* Stored() const { return m_Stored; }
+  // Whether every number of site the runs read is finite: each corner and
+  // the edge data stored with it (the edge's start, corner points,
+  // direction and length). The runs are made only of such a site.
+  static bool ReadsFinite(const CKelHSite& site);
   // The runs as a site. Precondition: a stored site.
   const CKelHSite* Site() const { return &Work().Runs(); }
   // The run that stored edge lies in; -1 outside the site.

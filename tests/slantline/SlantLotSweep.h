@@ -41,6 +41,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@
 
 #include "CSyasenCheck.h"
 #include "KelGeometry.h"
+#include "KelPolyline.h"
+#include "KelPolylineCuts.h"
 #include "SiteLotSweep.h"
 #include "SlantFixtures.h"
 #include "SlantHalfPlane.h"
@@ -539,6 +542,31 @@ inline double CornerSlide(const Lot& lot, const Listing& listing, int k, double 
   return sine > 0 ? (KelTol::SiteOnLine + scatter) / sine : std::numeric_limits<double>::infinity();
 }
 
+// The directions ModelCuts reads at side `side`: its own (u), the nearest
+// side before it that is no corner cut (p) and the nearest after it (q),
+// with the side's ends.
+struct ModelSides {
+  std::array<double, 2> m_U, m_P, m_Q;
+  CKelCoord2D m_Beg, m_End;
+};
+
+inline ModelSides ModelSidesAt(const Lot& lot, int side)
+{
+  const int m = static_cast<int>(lot.m_Corners.size());
+  const auto at = [&](int k) { return static_cast<std::size_t>(((k % m) + m) % m); };
+  int before = side - 1, after = side + 1;
+  while (lot.m_Sides[at(before)].m_Kind == SideKind::Cut)
+    --before;
+  while (lot.m_Sides[at(after)].m_Kind == SideKind::Cut)
+    ++after;
+  const auto unit = [&](int k) {
+    const CKelCoord2D &a = lot.m_Corners[at(k)], &b = lot.m_Corners[at(k + 1)];
+    const double len = a.GetLength(b);
+    return std::array<double, 2>{(b.m_x - a.m_x) / len, (b.m_y - a.m_y) / len};
+  };
+  return {unit(side), unit(before), unit(after), lot.m_Corners[at(side)], lot.m_Corners[at(side + 1)]};
+}
+
 // The half-cut and vertical-cut volumes of the lot's block (its outline,
 // 10 m high) checked along side `side`, from the corners alone: the half
 // cut at each end is the bisector of the corner between the side and the
@@ -550,23 +578,10 @@ inline double CornerSlide(const Lot& lot, const Listing& listing, int k, double 
 // corner, a corner of the side a reader may join (JoinableStretches).
 inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
 {
-  const int m = static_cast<int>(lot.m_Corners.size());
-  const auto at = [&](int k) { return static_cast<std::size_t>(((k % m) + m) % m); };
-  const Side& own = lot.m_Sides[at(side)];
+  const Side& own = lot.m_Sides[static_cast<std::size_t>(side)];
   if (own.m_W1 != own.m_W2 || !JoinableStretches(lot, side).empty())
     return {};
-  int before = side - 1, after = side + 1;
-  while (lot.m_Sides[at(before)].m_Kind == SideKind::Cut)
-    --before;
-  while (lot.m_Sides[at(after)].m_Kind == SideKind::Cut)
-    ++after;
-  const auto unit = [&](int k) {
-    const CKelCoord2D &a = lot.m_Corners[at(k)], &b = lot.m_Corners[at(k + 1)];
-    const double len = a.GetLength(b);
-    return std::array<double, 2>{(b.m_x - a.m_x) / len, (b.m_y - a.m_y) / len};
-  };
-  const auto u = unit(side), p = unit(before), q = unit(after);
-  const CKelCoord2D &beg = lot.m_Corners[at(side)], &end = lot.m_Corners[at(side + 1)];
+  const auto [u, p, q, beg, end] = ModelSidesAt(lot, side);
   // Square to the side at both ends, towards the other.
   using slant_model::KeepRight;
   std::vector<CKelCoord2D> slab = KeepRight(lot.m_Corners, beg, -u[1], u[0]);
@@ -586,37 +601,26 @@ inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
 // over the lot's diameter. Otherwise round-off alone.
 inline double CutSnapAllowance(const Lot& lot, int side)
 {
-  const int m = static_cast<int>(lot.m_Corners.size());
-  const auto at = [&](int k) { return static_cast<std::size_t>(((k % m) + m) % m); };
-  int before = side - 1, after = side + 1;
-  while (lot.m_Sides[at(before)].m_Kind == SideKind::Cut)
-    --before;
-  while (lot.m_Sides[at(after)].m_Kind == SideKind::Cut)
-    ++after;
-  const auto unit = [&](int k) { return slant_model::Unit(lot.m_Corners[at(k)], lot.m_Corners[at(k + 1)]); };
-  const slant_model::Dir u = unit(side), p = unit(before), q = unit(after);
-  const CKelCoord2D &beg = lot.m_Corners[at(side)], &end = lot.m_Corners[at(side + 1)];
-  struct Line {
-    CKelCoord2D m_At;
-    double m_X, m_Y;
+  const auto [u, p, q, beg, end] = ModelSidesAt(lot, side);
+  const auto line = [](const CKelCoord2D& at, double x, double y) {
+    const double len = std::hypot(x, y);
+    return kel_polyline::FittedLine{at, x / len, y / len};
   };
-  const Line lines[] = {{beg, -u.y, u.x}, {end, -u.y, u.x}, {beg, -p.y - u.y, p.x + u.x}, {end, u.y + q.y, -u.x - q.x}};
-  const auto off = [](const Line& l, const CKelCoord2D& c) {
-    return ((c.m_y - l.m_At.m_y) * l.m_X - (c.m_x - l.m_At.m_x) * l.m_Y) / std::hypot(l.m_X, l.m_Y);
-  };
+  const kel_polyline::FittedLine lines[] = {line(beg, -u[1], u[0]), line(end, -u[1], u[0]),
+                                            line(beg, -p[1] - u[1], p[0] + u[0]),
+                                            line(end, u[1] + q[1], -u[0] - q[0])};
   std::vector<CKelCoord2D> points = lot.m_Corners;
-  for (const Line& a : lines) {
-    for (const Line& b : lines) {
-      const double cross = a.m_X * b.m_Y - a.m_Y * b.m_X;
-      if (&a < &b && std::fabs(cross) > 1e-12) {
-        const double t = ((b.m_At.m_x - a.m_At.m_x) * b.m_Y - (b.m_At.m_y - a.m_At.m_y) * b.m_X) / cross;
-        points.emplace_back(a.m_At.m_x + t * a.m_X, a.m_At.m_y + t * a.m_Y);
-      }
+  for (std::size_t a = 0; a < std::size(lines); ++a) {
+    for (std::size_t b = a + 1; b < std::size(lines); ++b) {
+      const std::optional<CKelCoord2D> x = kel_polyline::Crossing(lines[a], lines[b]);
+      if (x && std::fabs(lines[a].m_C * lines[b].m_S - lines[a].m_S * lines[b].m_C) > 1e-12)
+        points.push_back(*x);
     }
   }
-  for (const Line& l : lines) {
+  for (const kel_polyline::FittedLine& l : lines) {
+    const CKelCoord2D ahead(l.m_At.m_x + l.m_C, l.m_At.m_y + l.m_S);
     for (const CKelCoord2D& c : points) {
-      const double d = std::fabs(off(l, c));
+      const double d = kel_polyline::OffLine(l.m_At, ahead, c);
       if (d > 1e-9 && d < KelTol::BlockPoint)
         return 10 * KelTol::BlockPoint * lot.Diameter();
     }
