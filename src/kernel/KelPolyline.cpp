@@ -225,6 +225,50 @@ std::vector<bool> EvenArcJoints(const std::vector<CKelCoord2D>& listed, const st
   return EvenArcRuns(listed, slack, KelTol::SiteSurveyRepeat);
 }
 
+// Every k-th point from the first, k from 2 to KelTol::SiteArcChordPoints:
+// points of one such step turning alike to round-off off the line of the
+// step's points beside them, three or more in a row, are the joints of an
+// evenly listed arc whose chords carry survey points; the survey points of
+// each chord beside a joint lie within `band` of it. Their scatter, however
+// fine, keeps them off the arc's even turn, and the turn of a joint off the
+// survey points beside it may lie within that scatter: it is the step that
+// shows the joints, not their neighbours. A point exactly on the chord
+// between its neighbours is no joint: survey points put exactly on the
+// chords, at one share of each, would turn alike too. Each step is weighed
+// once over all points (O(n) per step).
+std::vector<bool> SurveyedArcJoints(const std::vector<CKelCoord2D>& pts, double band)
+{
+  constexpr double tie = KelTol::SiteOnLineExactly;
+  const std::size_t n = pts.size();
+  std::vector<bool> joint(n, false);
+  std::vector<double> turn(n, 0.0);
+  std::vector<bool> turns(n, false), bends(n, false);
+  for (std::size_t j = 1; j + 1 < n; ++j)
+    bends[j] = OffLine(pts[j - 1], pts[j + 1], pts[j]) > tie;
+  const auto alike = [&](std::size_t j, std::size_t k) {
+    return turns[j] && turns[j + k] && std::fabs(turn[j] - turn[j + k]) <= tie;
+  };
+  const auto chordsHold = [&](std::size_t j, std::size_t k) {
+    return FarthestOff(pts, j - k, j) <= band && FarthestOff(pts, j, j + k) <= band;
+  };
+  for (std::size_t k = 2; k <= static_cast<std::size_t>(KelTol::SiteArcChordPoints) && 4 * k < n; ++k) {
+    for (std::size_t j = k; j + k < n; ++j) {
+      const CKelCoord2D &a = pts[j - k], &b = pts[j + k];
+      const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y, len = std::hypot(ux, uy);
+      turn[j] = len > 0 ? Across(a, ux, uy, len, pts[j]) : 0.0;
+      turns[j] = bends[j] && len > 0 && std::fabs(turn[j]) > tie;
+    }
+    for (std::size_t j = k; j + 3 * k < n; ++j) {
+      if (!(alike(j, k) && alike(j + k, k)))
+        continue;
+      for (std::size_t i = j; i <= j + 2 * k; i += k)
+        joint[i] = joint[i] || chordsHold(i, k);
+    }
+    std::fill(turns.begin(), turns.end(), false);
+  }
+  return joint;
+}
+
 // The points of the polyline pts that stay corners when every point lying
 // within the survey's on-line distance of the chord between the corners
 // beside it is none (a hair more, the round-off of survey coordinates, so
@@ -288,7 +332,10 @@ std::vector<bool> OffLineCorners(const std::vector<CKelCoord2D>& pts, const Stre
   const double band = std::min(ScatterBand(pts), listed);
   if (pts.size() < 2)
     return std::vector<bool>(pts.size(), false);
-  const std::vector<bool> arc = EvenArcJoints(pts);
+  std::vector<bool> arc = EvenArcJoints(pts);
+  const std::vector<bool> surveyed = SurveyedArcJoints(pts, band);
+  for (std::size_t j = 0; j < pts.size(); ++j)
+    arc[j] = arc[j] || surveyed[j];
   std::vector<bool> corner = arc;
   corner.front() = corner.back() = true;
   std::vector<double> off(pts.size(), 0.0);

@@ -46,6 +46,10 @@ std::vector<bool> EvenArcJoints(const std::vector<CKelCoord2D>& pts);
 // each standing off its neighbours' chord by more than a hair
 // (KelTol::SiteSurveyRepeat).
 std::vector<bool> EvenArcJoints(const std::vector<CKelCoord2D>& pts, const std::vector<double>& slack);
+// Per point of pts: a joint of an evenly listed arc whose chords carry
+// survey points, each lying within band of its chord: every k-th point
+// (k up to KelTol::SiteArcChordPoints) turning as EvenArcJoints' do.
+std::vector<bool> SurveyedArcJoints(const std::vector<CKelCoord2D>& pts, double band);
 // Per point of pts: a corner of the side pts lists (its ends always are);
 // the points between two corners draw one side (DrawsSide). The same points
 // at any placement, mirrored or listed the other way.

@@ -185,6 +185,11 @@ inline constexpr double SiteScatterBand = 8;
 // ...judged only where at least this many points lie off their
 // neighbours' line (a few points say nothing of a survey's scatter).
 inline constexpr int SiteScatterPoints = 8;
+// How many points a chord of an evenly listed arc may carry between its
+// joints (its joints listed, survey points between) and the joints still be
+// told among them: at a pitch of 5 cm, chords of 3 m, beyond which a joint
+// stands off the survey points beside it by more than a fine scatter.
+inline constexpr int SiteArcChordPoints = 64;
 // A stretch of frontage lying farther than the tiny size off its chord is
 // cut where it lies farthest off. On an arc or an evenly bent frontage the
 // middle points lie equally far (the middle edge of an odd stretch is

@@ -91,6 +91,26 @@ Pts With(Pts pts, std::size_t at, const CKelCoord2D& p)
   return pts;
 }
 
+// The joints `joints` with `pieces - 1` survey points along each chord
+// between them, alternately `s` to either side of it.
+Pts Surveyed(const Pts& joints, int pieces, double s)
+{
+  Pts pts;
+  int listed = 0;
+  for (std::size_t k = 0; k + 1 < joints.size(); ++k) {
+    const CKelCoord2D &a = joints[k], &b = joints[k + 1];
+    const double len = std::hypot(b.m_x - a.m_x, b.m_y - a.m_y);
+    const double nx = -(b.m_y - a.m_y) / len, ny = (b.m_x - a.m_x) / len;
+    pts.push_back(a);
+    for (int j = 1; j < pieces; ++j, ++listed) {
+      const double t = static_cast<double>(j) / pieces, off = listed % 2 == 0 ? s : -s;
+      pts.emplace_back(a.m_x + t * (b.m_x - a.m_x) + off * nx, a.m_y + t * (b.m_y - a.m_y) + off * ny);
+    }
+  }
+  pts.push_back(joints.back());
+  return pts;
+}
+
 }  // namespace
 
 // Whether a stretch draws one side: within the on-line distance (1 mm) of
@@ -206,6 +226,43 @@ TEST(KelPolylineRules, EvenArcJoints)
       EXPECT_EQ(Flags(kel_polyline::EvenArcJoints(pts)), row.joints) << row.what << ", " << at.name;
       EXPECT_EQ(Flags(kel_polyline::EvenArcJoints(pts, none)), row.withSlack) << row.what << ", " << at.name;
       EXPECT_EQ(Flags(Reversed(kel_polyline::EvenArcJoints(Reversed(pts)))), row.joints)
+          << row.what << ", " << at.name << ", reversed";
+    }
+  }
+}
+
+// The joints of an evenly listed arc whose chords carry survey points:
+// every k-th point turning alike to round-off, three or more in a row,
+// however little each stands off the survey points beside it, each chord's
+// points within the band of it. Band 0.1 mm; the arc turns 25 um a joint,
+// 12 um off the points beside it against a scatter of 50 um.
+TEST(KelPolylineRules, SurveyedArcJoints)
+{
+  struct Row {
+    const char* what;
+    Pts pts;
+    std::string joints;
+  };
+  const Pts arc = Arc(20000, 1, 6);
+  Pts moved = arc;
+  moved[4].m_y += 1e-5;
+  Pts wide = Surveyed(arc, 2, 5e-5);
+  wide[5].m_y += 2e-4;
+  const Row rows[] = {
+      {"a point a chord", Surveyed(arc, 2, 5e-5), "00101010100"},
+      {"three points a chord", Surveyed(arc, 4, 5e-5), "000010001000100010000"},
+      {"no scatter", Surveyed(arc, 3, 0), "0001001001001000"},
+      {"one joint moved 10 um", Surveyed(moved, 2, 5e-5), "00000000000"},
+      {"a point beyond the band", wide, "00100000100"},
+      {"three joints", Surveyed(Arc(20000, 1, 5), 2, 5e-5), "001010100"},
+      {"two joints", Surveyed(Arc(20000, 1, 4), 2, 5e-5), "0000000"},
+      {"straight, scattered", Surveyed({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 2, 5e-5), "00000000000"},
+  };
+  for (const Row& row : rows) {
+    for (const Place& at : kPlaces) {
+      const Pts pts = Placed(at, row.pts);
+      EXPECT_EQ(Flags(kel_polyline::SurveyedArcJoints(pts, 1e-4)), row.joints) << row.what << ", " << at.name;
+      EXPECT_EQ(Flags(Reversed(kel_polyline::SurveyedArcJoints(Reversed(pts), 1e-4))), row.joints)
           << row.what << ", " << at.name << ", reversed";
     }
   }

@@ -497,16 +497,18 @@ TEST(SiteLotSweep, CornersListedAgainOnChordedArcsReadAsTheCleanLot)
   }
 }
 
-// Three surveyed arcs of the sweep (seeds 44, 977 and 2249: 231, 178 and
-// 41 chords surveyed every 5 to 19 cm with micrometres of scatter), whose joints stand off the line through the
-// survey points beside them by less than the on-line distance but far more
-// than the listing's scatter: judged whole at their drawn placement and
-// mirrored far from the origin, every joint read where it is listed, as
-// the arc's corner.
+// Surveyed arcs of the sweep: seeds 44, 977 and 2249 (231, 178 and 41
+// chords surveyed every 5 to 19 cm with micrometres of scatter), whose
+// joints stand off the line through the survey points beside them by less
+// than the on-line distance but far more than the listing's scatter; and
+// 157345147636418525 (180 chords of 0.40 m, one survey point on each with
+// 79 um of scatter), whose joints stand off that line by about the
+// scatter. Judged whole at their drawn placement and mirrored far from the
+// origin, every joint read where it is listed, as the arc's corner.
 TEST(SiteLotSweep, SurveyedArcsKeepEveryJointAsACorner)
 {
   using namespace site_sweep;
-  for (const std::uint64_t seed : {44ULL, 977ULL, 2249ULL}) {
+  for (const std::uint64_t seed : {44ULL, 977ULL, 2249ULL, 157345147636418525ULL}) {
     const std::optional<SurveyedArcDraw> draw = DrawSurveyedArc(seed);
     ASSERT_TRUE(draw) << seed;
     const Lot& lot = draw->m_Lot;
