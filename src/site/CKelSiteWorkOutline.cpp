@@ -181,7 +181,12 @@ std::vector<std::size_t> Bends(const std::vector<CKelCoord2D>& pts, const std::v
   return out;
 }
 
-// ChordCuts of the polyline pts made at its bends only.
+// ChordCuts of the polyline pts made at its bends only. A joint of an
+// evenly listed arc whose chords on both sides are longer than tiny is a
+// cut of its own: an arc drawn in chords above the tiny size keeps its
+// chords however densely it is surveyed between its joints, as it does
+// listed without the survey points; the stretches between such joints are
+// cut as ChordCuts cuts them.
 std::vector<std::size_t> CutsAtBends(const std::vector<CKelCoord2D>& pts, double tiny, double longest,
                                      const std::vector<bool>& onArc = {})
 {
@@ -189,9 +194,22 @@ std::vector<std::size_t> CutsAtBends(const std::vector<CKelCoord2D>& pts, double
   std::vector<CKelCoord2D> at;
   for (std::size_t j : bends)
     at.push_back(pts[j]);
+  const std::vector<bool> arc = kel_polyline::EvenArcJoints(at);
   std::vector<std::size_t> cuts;
-  for (std::size_t c : ChordCuts(at, tiny, longest))
-    cuts.push_back(bends[c]);
+  std::size_t from = 0;
+  for (std::size_t k = 1; k < at.size(); ++k) {
+    const bool own = k + 1 == at.size() || (arc[k] && length_2point(at[k - 1], at[k]) > tiny &&
+                                            length_2point(at[k], at[k + 1]) > tiny);
+    if (!own)
+      continue;
+    const std::vector<CKelCoord2D> stretch(at.begin() + static_cast<std::ptrdiff_t>(from),
+                                           at.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    for (std::size_t c : ChordCuts(stretch, tiny, longest))
+      cuts.push_back(bends[from + c]);
+    if (k + 1 < at.size())
+      cuts.push_back(bends[k]);
+    from = k;
+  }
   return cuts;
 }
 

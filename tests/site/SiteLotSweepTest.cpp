@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -519,6 +520,33 @@ TEST(SiteLotSweep, SurveyedArcsKeepEveryJointAsACorner)
       SCOPED_TRACE("seed " + std::to_string(seed) + ": " + lot.m_Name + "; " + draw->m_Change.m_Name + "; " + at.m_Name);
       for (const Violation& v : Judge(clean, Read(lot, draw->m_Change.m_Listing, at, probes),
                                       Invariant(ChangeKind::SurveyedArc, at), TolerancesFor(lot, draw->m_Change)))
+        ADD_FAILURE() << v.Text();
+    }
+  }
+}
+
+// Arcs chorded just above the lot's tiny size (3 to 6 cm) and surveyed
+// along their chords below it, the survey's edges a dense chain, with no
+// scatter or micrometres of it: read at the origin and mirrored far from
+// it, within the sweep's allowances of the arc listed without the survey
+// points, whose every joint is a corner.
+TEST(SiteLotSweep, AnArcChordedAboveTheTinySizeKeepsItsJointsSurveyedBelowIt)
+{
+  using namespace site_sweep;
+  const std::tuple<double, int, double, double> arcs[] = {
+      {14.07, 387, 2.03, 1.25e-5}, {20.7, 347, 2.4, 0.0}, {11.0, 355, 2.2, 4e-5}, {18.9, 218, 3.5, 1.4e-5}};
+  for (const auto& [w, chords, pieces, scatter] : arcs) {
+    Rng rng(static_cast<std::uint64_t>(chords));
+    const Lot lot = ArcLot("arc " + Num(w), w, w * 1.3, 6, chords, rng);
+    const double chord = lot.m_Corners[0].GetLength(lot.m_Corners[1]);
+    const Change change = SurveyedArc(lot, chord / pieces, scatter, rng);
+    const std::vector<Placement> placements = Placements(rng);
+    const std::vector<CKelCoord2D> probes = Probes(lot);
+    const Readings clean = Read(lot, lot.m_Listing, placements[0], probes);
+    for (const Placement& at : {placements[0], placements.back()}) {
+      SCOPED_TRACE(lot.m_Name + "; " + change.m_Name + "; " + at.m_Name);
+      for (const Violation& v : Judge(clean, Read(lot, change.m_Listing, at, probes), Invariant(change.m_Kind, at),
+                                      TolerancesFor(lot, change)))
         ADD_FAILURE() << v.Text();
     }
   }
