@@ -111,6 +111,24 @@ Pts Surveyed(const Pts& joints, int pieces, double s)
   return pts;
 }
 
+
+// A row of a table whose reader flags each point: what the row is, its
+// points and the flags, read alike at every placement and either way round.
+struct FlagsRow {
+  const char* what;
+  Pts pts;
+  std::string flags;
+};
+
+template <class Reader>
+void ExpectFlagsEverywhere(const FlagsRow& row, const Reader& read)
+{
+  for (const Place& at : kPlaces) {
+    const Pts pts = Placed(at, row.pts);
+    EXPECT_EQ(Flags(read(pts)), row.flags) << row.what << ", " << at.name;
+    EXPECT_EQ(Flags(Reversed(read(Reversed(pts)))), row.flags) << row.what << ", " << at.name << ", reversed";
+  }
+}
 }  // namespace
 
 // Whether a stretch draws one side: within the on-line distance (1 mm) of
@@ -163,13 +181,8 @@ TEST(KelPolylineRules, DrawsSide)
 // side leaves no corner; an evenly listed arc keeps its joints.
 TEST(KelPolylineRules, OffLineCorners)
 {
-  struct Row {
-    const char* what;
-    Pts pts;
-    std::string corners;
-  };
   const Pts arc = Arc(1000, 1, 11);
-  const Row rows[] = {
+  const FlagsRow rows[] = {
       {"5 mm bend", {{0, 0}, {5, 0.005}, {10, 0}}, "111"},
       {"0.9 mm off", {{0, 0}, {5, 0.0009}, {10, 0}}, "101"},
       {"1.1 mm off", {{0, 0}, {5, 0.0011}, {10, 0}}, "111"},
@@ -182,14 +195,8 @@ TEST(KelPolylineRules, OffLineCorners)
       {"scatter 0.9 mm either way, ends 0.5 mm", Scattered(10, 0.5, 0.0009, 0.0005), "1" + std::string(19, '0') + "1"},
       {"evenly listed arc, 0.5 mm turns", arc, std::string(11, '1')},
   };
-  for (const Row& row : rows) {
-    for (const Place& at : kPlaces) {
-      const Pts pts = Placed(at, row.pts);
-      EXPECT_EQ(Flags(kel_polyline::OffLineCorners(pts)), row.corners) << row.what << ", " << at.name;
-      EXPECT_EQ(Flags(Reversed(kel_polyline::OffLineCorners(Reversed(pts)))), row.corners)
-          << row.what << ", " << at.name << ", reversed";
-    }
-  }
+  for (const FlagsRow& row : rows)
+    ExpectFlagsEverywhere(row, [](const Pts& pts) { return kel_polyline::OffLineCorners(pts); });
 }
 
 // The joints of an evenly listed arc: three or more joints in a row, each
@@ -238,17 +245,12 @@ TEST(KelPolylineRules, EvenArcJoints)
 // 12 um off the points beside it against a scatter of 50 um.
 TEST(KelPolylineRules, SurveyedArcJoints)
 {
-  struct Row {
-    const char* what;
-    Pts pts;
-    std::string joints;
-  };
   const Pts arc = Arc(20000, 1, 6);
   Pts moved = arc;
   moved[4].m_y += 1e-5;
   Pts wide = Surveyed(arc, 2, 5e-5);
   wide[5].m_y += 2e-4;
-  const Row rows[] = {
+  const FlagsRow rows[] = {
       {"a point a chord", Surveyed(arc, 2, 5e-5), "00101010100"},
       {"three points a chord", Surveyed(arc, 4, 5e-5), "000010001000100010000"},
       {"no scatter", Surveyed(arc, 3, 0), "0001001001001000"},
@@ -258,14 +260,8 @@ TEST(KelPolylineRules, SurveyedArcJoints)
       {"two joints", Surveyed(Arc(20000, 1, 4), 2, 5e-5), "0000000"},
       {"straight, scattered", Surveyed({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 2, 5e-5), "00000000000"},
   };
-  for (const Row& row : rows) {
-    for (const Place& at : kPlaces) {
-      const Pts pts = Placed(at, row.pts);
-      EXPECT_EQ(Flags(kel_polyline::SurveyedArcJoints(pts, 1e-4)), row.joints) << row.what << ", " << at.name;
-      EXPECT_EQ(Flags(Reversed(kel_polyline::SurveyedArcJoints(Reversed(pts), 1e-4))), row.joints)
-          << row.what << ", " << at.name << ", reversed";
-    }
-  }
+  for (const FlagsRow& row : rows)
+    ExpectFlagsEverywhere(row, [](const Pts& pts) { return kel_polyline::SurveyedArcJoints(pts, 1e-4); });
 }
 
 // Where two sides meet across folded edges: where their lines cross when
