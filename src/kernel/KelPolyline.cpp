@@ -242,9 +242,20 @@ std::vector<bool> SurveyedArcJoints(const std::vector<CKelCoord2D>& pts, double 
   const std::size_t n = pts.size();
   std::vector<bool> joint(n, false);
   std::vector<double> turn(n, 0.0);
-  std::vector<bool> turns(n, false), bends(n, false);
+  // A point weighed is no survey point on a chord (exactly on its
+  // neighbours' line) and no joint of an arc listed evenly point by point
+  // (turning as both its neighbours do), which EvenArcJoints reads: the
+  // joints of an arc surveyed along its chords turn unlike the survey
+  // points beside them.
+  std::vector<double> own(n, 0.0);
   for (std::size_t j = 1; j + 1 < n; ++j)
-    bends[j] = OffLine(pts[j - 1], pts[j + 1], pts[j]) > tie;
+    own[j] = Across(pts[j - 1], pts[j + 1].m_x - pts[j - 1].m_x, pts[j + 1].m_y - pts[j - 1].m_y,
+                    std::max(length_2point(pts[j - 1], pts[j + 1]), std::numeric_limits<double>::min()), pts[j]);
+  std::vector<bool> turns(n, false), weighed(n, false);
+  for (std::size_t j = 1; j + 1 < n; ++j) {
+    const bool even = j > 1 && j + 2 < n && std::fabs(own[j] - own[j - 1]) <= tie && std::fabs(own[j] - own[j + 1]) <= tie;
+    weighed[j] = std::fabs(own[j]) > tie && !even;
+  }
   const auto alike = [&](std::size_t j, std::size_t k) {
     return turns[j] && turns[j + k] && std::fabs(turn[j] - turn[j + k]) <= tie;
   };
@@ -253,10 +264,15 @@ std::vector<bool> SurveyedArcJoints(const std::vector<CKelCoord2D>& pts, double 
   };
   for (std::size_t k = 2; k <= static_cast<std::size_t>(KelTol::SiteArcChordPoints) && 4 * k < n; ++k) {
     for (std::size_t j = k; j + k < n; ++j) {
+      if (!weighed[j])
+        continue;
+      // Every point is weighed once per step: the plain root of the
+      // squares, about a, keeps the digits hypot would at a listing's
+      // lengths, at a fraction of its cost.
       const CKelCoord2D &a = pts[j - k], &b = pts[j + k];
-      const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y, len = std::hypot(ux, uy);
+      const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y, len = std::sqrt(ux * ux + uy * uy);
       turn[j] = len > 0 ? Across(a, ux, uy, len, pts[j]) : 0.0;
-      turns[j] = bends[j] && len > 0 && std::fabs(turn[j]) > tie;
+      turns[j] = len > 0 && std::fabs(turn[j]) > tie;
     }
     for (std::size_t j = k; j + 3 * k < n; ++j) {
       if (!(alike(j, k) && alike(j + k, k)))
