@@ -241,46 +241,42 @@ std::vector<bool> SurveyedArcJoints(const std::vector<CKelCoord2D>& pts, double 
   constexpr double tie = KelTol::SiteOnLineExactly;
   const std::size_t n = pts.size();
   std::vector<bool> joint(n, false);
-  std::vector<double> turn(n, 0.0);
+  // How far p lies to the left of the line from a to b (0 where they
+  // coincide). Every point is weighed once per step: the plain root of the
+  // squares, about a, keeps the digits hypot would at a listing's lengths,
+  // at a fraction of its cost.
+  const auto across = [](const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p) {
+    const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y, len = std::sqrt(ux * ux + uy * uy);
+    return len > 0 ? Across(a, ux, uy, len, p) : 0.0;
+  };
   // A point weighed is no survey point on a chord (exactly on its
   // neighbours' line) and no joint of an arc listed evenly point by point
   // (turning as both its neighbours do), which EvenArcJoints reads: the
   // joints of an arc surveyed along its chords turn unlike the survey
   // points beside them.
-  std::vector<double> own(n, 0.0);
+  std::vector<double> own(n, 0.0), turn(n, 0.0);
   for (std::size_t j = 1; j + 1 < n; ++j)
-    own[j] = Across(pts[j - 1], pts[j + 1].m_x - pts[j - 1].m_x, pts[j + 1].m_y - pts[j - 1].m_y,
-                    std::max(length_2point(pts[j - 1], pts[j + 1]), std::numeric_limits<double>::min()), pts[j]);
-  std::vector<bool> turns(n, false), weighed(n, false);
+    own[j] = across(pts[j - 1], pts[j + 1], pts[j]);
+  std::vector<bool> weighed(n, false);
   for (std::size_t j = 1; j + 1 < n; ++j) {
     const bool even = j > 1 && j + 2 < n && std::fabs(own[j] - own[j - 1]) <= tie && std::fabs(own[j] - own[j + 1]) <= tie;
     weighed[j] = std::fabs(own[j]) > tie && !even;
   }
   const auto alike = [&](std::size_t j, std::size_t k) {
-    return turns[j] && turns[j + k] && std::fabs(turn[j] - turn[j + k]) <= tie;
+    return std::fabs(turn[j]) > tie && std::fabs(turn[j + k]) > tie && std::fabs(turn[j] - turn[j + k]) <= tie;
   };
   const auto chordsHold = [&](std::size_t j, std::size_t k) {
     return FarthestOff(pts, j - k, j) <= band && FarthestOff(pts, j, j + k) <= band;
   };
   for (std::size_t k = 2; k <= static_cast<std::size_t>(KelTol::SiteArcChordPoints) && 4 * k < n; ++k) {
-    for (std::size_t j = k; j + k < n; ++j) {
-      if (!weighed[j])
-        continue;
-      // Every point is weighed once per step: the plain root of the
-      // squares, about a, keeps the digits hypot would at a listing's
-      // lengths, at a fraction of its cost.
-      const CKelCoord2D &a = pts[j - k], &b = pts[j + k];
-      const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y, len = std::sqrt(ux * ux + uy * uy);
-      turn[j] = len > 0 ? Across(a, ux, uy, len, pts[j]) : 0.0;
-      turns[j] = len > 0 && std::fabs(turn[j]) > tie;
-    }
+    for (std::size_t j = k; j + k < n; ++j)
+      turn[j] = weighed[j] ? across(pts[j - k], pts[j + k], pts[j]) : 0.0;
     for (std::size_t j = k; j + 3 * k < n; ++j) {
       if (!(alike(j, k) && alike(j + k, k)))
         continue;
       for (std::size_t i = j; i <= j + 2 * k; i += k)
         joint[i] = joint[i] || chordsHold(i, k);
     }
-    std::fill(turns.begin(), turns.end(), false);
   }
   return joint;
 }
