@@ -10,6 +10,7 @@
 #include "CKelSiteWorkOutline.h"
 #include "KelEdge.h"
 #include "KelGeometry.h"
+#include "KelLineFrame.h"
 #include "KelList.h"
 #include "KelOutlineClean.h"
 #include "KelTolerance.h"
@@ -18,23 +19,6 @@
 namespace {
 
 std::size_t WrapIndex(int i, std::size_t n) { return static_cast<std::size_t>(((i % static_cast<int>(n)) + static_cast<int>(n)) % static_cast<int>(n)); }
-
-// Position along a -> b (unit u) and offset to its left.
-struct Frame {
-  CKelCoord2D a;
-  double c = 1;
-  double s = 0;
-  double len = 0;
-  double Along(const CKelCoord2D& p) const { return (p.m_x - a.m_x) * c + (p.m_y - a.m_y) * s; }
-  double Across(const CKelCoord2D& p) const { return c * (p.m_y - a.m_y) - s * (p.m_x - a.m_x); }
-};
-
-Frame FrameOf(const CKelCoord2D& a, const CKelCoord2D& b)
-{
-  Frame f{a};
-  CalcCosSin(a, b, &f.c, &f.s, &f.len);
-  return f;
-}
 
 }  // namespace
 
@@ -90,9 +74,9 @@ bool CKelMSite::cross_auto_lines(const CXYtemp2& a, const CXYtemp2& b, CKelCoord
   int parallel = 0;
   const std::vector<CKelCoord2D> xs = cross_line0(a.m_a, a.m_b, b.m_a, b.m_b, &parallel);
   if (!xs.empty()) {
-    const Frame fa = FrameOf(a.m_a, a.m_b);
-    const Frame fb = FrameOf(b.m_a, b.m_b);
-    if (fa.Along(xs[0]) > 0 && fb.Along(xs[0]) < fb.len) {
+    const KelLineFrame fa(a.m_a, a.m_b);
+    const KelLineFrame fb(b.m_a, b.m_b);
+    if (fa.Along(xs[0]) > 0 && fb.Along(xs[0]) < fb.Length()) {
       *x = xs[0];
       return true;
     }
@@ -183,9 +167,9 @@ std::vector<int> RunOfPiece(const CKelSiteWorkOutline& work)
 // anywhere, or nowhere, within their round-off.
 bool RunOnOneLine(const CXYtemp2& a, const CXYtemp2& b)
 {
-  const Frame fa = FrameOf(a.m_a, a.m_b);
-  const Frame fb = FrameOf(b.m_a, b.m_b);
-  return fa.c * fb.c + fa.s * fb.s > 0 && std::fabs(fa.Across(b.m_a)) <= KelTol::SiteOnLineExactly &&
+  const KelLineFrame fa(a.m_a, a.m_b);
+  const KelLineFrame fb(b.m_a, b.m_b);
+  return fa.Cos() * fb.Cos() + fa.Sin() * fb.Sin() > 0 && std::fabs(fa.Across(b.m_a)) <= KelTol::SiteOnLineExactly &&
          std::fabs(fb.Across(a.m_b)) <= KelTol::SiteOnLineExactly;
 }
 
@@ -207,11 +191,11 @@ bool CrossStretched(const Stretch& st, std::size_t k, CKelCoord2D* x)
   CXYtemp2 b = pieces[k];
   a.m_a = pieces[j].m_a;
   b.m_b = pieces[l].m_b;
-  if (j >= 1 && st.m_Joints[j].size() == 1 && FrameOf(a.m_a, a.m_b).Along(st.m_Joints[j][0]) < 0)
+  if (j >= 1 && st.m_Joints[j].size() == 1 && KelLineFrame(a.m_a, a.m_b).Along(st.m_Joints[j][0]) < 0)
     a.m_a = st.m_Joints[j][0];
   if (l + 1 < st.m_Joints.size() && st.m_Joints[l + 1].size() == 1) {
-    const Frame fb = FrameOf(b.m_a, b.m_b);
-    if (fb.Along(st.m_Joints[l + 1][0]) > fb.len)
+    const KelLineFrame fb(b.m_a, b.m_b);
+    if (fb.Along(st.m_Joints[l + 1][0]) > fb.Length())
       b.m_b = st.m_Joints[l + 1][0];
   }
   return CKelMSite::cross_auto_lines(a, b, x);
@@ -343,12 +327,12 @@ struct Meeting {
 Meeting Meet(const Stretch& a, const Stretch& b, const CKelCoord2D& x)
 {
   Meeting m{0, b.m_Pieces.size() - 1, x};
-  const Frame fa = FrameOf(a.m_Line.m_a, a.m_Line.m_b);
+  const KelLineFrame fa(a.m_Line.m_a, a.m_Line.m_b);
   for (std::size_t k = 0; k < a.m_Pieces.size(); ++k) {
     if (fa.Along(a.m_Pieces[k].m_a) < fa.Along(x))
       m.m_EndPiece = k;
   }
-  const Frame fb = FrameOf(b.m_Line.m_a, b.m_Line.m_b);
+  const KelLineFrame fb(b.m_Line.m_a, b.m_Line.m_b);
   for (std::size_t k = b.m_Pieces.size(); k-- > 0;) {
     if (fb.Along(b.m_Pieces[k].m_b) > fb.Along(x))
       m.m_BegPiece = k;
@@ -528,8 +512,8 @@ namespace {
 // Where edge p -> q of an outline meets the segment from a to b (frame f):
 // its position along the segment; none for an edge that starts at b or ends
 // at a, or is the segment itself.
-std::optional<double> MeetsSegment(const Frame& f, const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p,
-                                   const CKelCoord2D& q)
+std::optional<double> MeetsSegment(const KelLineFrame& f, const CKelCoord2D& a, const CKelCoord2D& b,
+                                   const CKelCoord2D& p, const CKelCoord2D& q)
 {
   if (p == b || q == a || (p == a && q == b))
     return std::nullopt;
@@ -540,7 +524,7 @@ std::optional<double> MeetsSegment(const Frame& f, const CKelCoord2D& a, const C
   if (vp == vq || std::min(vp, vq) > 0 || std::max(vp, vq) < 0)
     return std::nullopt;
   const double s = sp + (0 - vp) * (sq - sp) / (vq - vp);
-  if (s < 0 || s > f.len)
+  if (s < 0 || s > f.Length())
     return std::nullopt;
   return s;
 }
@@ -550,18 +534,16 @@ std::optional<double> MeetsSegment(const Frame& f, const CKelCoord2D& a, const C
 // than the round-off of the frame's measures (of the box's size about the
 // segment's start), so a measure of an edge inside it cannot land in the
 // band MeetsSegment takes. A box without finite bounds is never clear.
-bool ClearOfSegment(const Frame& f, const KelBox& box)
+bool ClearOfSegment(const KelLineFrame& f, const KelBox& box)
 {
-  const KelBoxCorners k(box, f.a);
-  const double need = 64 * std::numeric_limits<double>::epsilon() * (k.reach + f.len);
+  const KelBoxCorners k(box, f.Origin());
+  const double need = 64 * std::numeric_limits<double>::epsilon() * (k.reach + f.Length());
   if (!(need < std::numeric_limits<double>::infinity()))
     return false;
-  const auto across = [&f](double dx, double dy) { return f.c * dy - f.s * dx; };
-  const auto along = [&f](double dx, double dy) { return dx * f.c + dy * f.s; };
-  return k.All([&](double dx, double dy) { return across(dx, dy) > need; }) ||
-         k.All([&](double dx, double dy) { return across(dx, dy) < -need; }) ||
-         k.All([&](double dx, double dy) { return along(dx, dy) < -need; }) ||
-         k.All([&](double dx, double dy) { return along(dx, dy) > f.len + need; });
+  return k.All([&](double dx, double dy) { return f.Across(dx, dy) > need; }) ||
+         k.All([&](double dx, double dy) { return f.Across(dx, dy) < -need; }) ||
+         k.All([&](double dx, double dy) { return f.Along(dx, dy) < -need; }) ||
+         k.All([&](double dx, double dy) { return f.Along(dx, dy) > f.Length() + need; });
 }
 
 // The first edge of poly (tree: its box tree) that meets the segment from a
@@ -569,7 +551,7 @@ bool ClearOfSegment(const Frame& f, const KelBox& box)
 bool FirstMeeting(const CKelAreaCoord2D& poly, const KelVertexTree& tree, const CKelCoord2D& a, const CKelCoord2D& b,
                   int* from, int* to, CKelCoord2D* x)
 {
-  const Frame f = FrameOf(a, b);
+  const KelLineFrame f(a, b);
   const std::size_t n = poly.m_pt.size();
   double at = 0;
   const auto meets = [&](int k) {
@@ -582,7 +564,7 @@ bool FirstMeeting(const CKelAreaCoord2D& poly, const KelVertexTree& tree, const 
                                meets);
   if (k < 0)
     return false;
-  *x = CKelCoord2D(a.m_x + at * f.c, a.m_y + at * f.s);
+  *x = f.At(at);
   *from = k;
   *to = static_cast<int>((static_cast<std::size_t>(k) + 1) % n);
   return true;
@@ -593,13 +575,13 @@ bool FirstMeeting(const CKelAreaCoord2D& poly, const KelVertexTree& tree, const 
 bool CKelMSite::CheckCrossLine(const CKelAreaCoord2D& poly, const CKelCoord2D& a, const CKelCoord2D& b, int* from,
                                int* to, CKelCoord2D* x)
 {
-  const Frame f = FrameOf(a, b);
+  const KelLineFrame f(a, b);
   const std::size_t n = poly.m_pt.size();
   for (std::size_t k = 0; k < n; ++k) {
     const auto s = MeetsSegment(f, a, b, poly.m_pt[k], poly.m_pt[(k + 1) % n]);
     if (!s)
       continue;
-    *x = CKelCoord2D(a.m_x + *s * f.c, a.m_y + *s * f.s);
+    *x = f.At(*s);
     *from = static_cast<int>(k);
     *to = static_cast<int>((k + 1) % n);
     return true;
@@ -802,14 +784,14 @@ double CKelMSite::CalcSiteDistance(const CKelCoord2D& p) const
   double best = kFarDistance;
   const std::size_t n = m_pt.size();
   for (std::size_t k = 0; k < n; ++k) {
-    const Frame f = FrameOf(m_pt[k], m_pt[(k + 1) % n]);
+    const KelLineFrame f(m_pt[k], m_pt[(k + 1) % n]);
     const double s = f.Along(p);
     const double v = f.Across(p);
     double d = best;
     if (s < 0)
       d = std::hypot(s, v);
-    else if (s > f.len)
-      d = std::hypot(s - f.len, v);
+    else if (s > f.Length())
+      d = std::hypot(s - f.Length(), v);
     else if (v < 0)
       d = -v;  // only the outside of a counter-clockwise edge counts
     best = std::min(best, d);

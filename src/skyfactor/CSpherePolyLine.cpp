@@ -211,9 +211,9 @@ double ChordElevationOnDisc(const CKelCoord2D& a, const CKelCoord2D& b, double a
 
 // --- Contacts -------------------------------------------------------------------
 
-CrossPointSegment::CrossPointSegment(const CKelCoord2D& beg, const CKelCoord2D& end) : m_Beg(beg), m_End(end)
+CrossPointSegment::CrossPointSegment(const CKelCoord2D& beg, const CKelCoord2D& end)
+    : m_Beg(beg), m_End(end), m_Frame(beg, end), m_HasDirection(m_Frame.Length() > 0)
 {
-  m_HasDirection = CalcCosSin(beg, end, &m_Cos, &m_Sin, &m_Len);
 }
 
 CrossPointSegment::CrossPointSegment(const CSpherePolyCoordArray& pool, int beg, int end)
@@ -238,7 +238,7 @@ int CalcCrossPoint(CSpherePolyCoordArray* pool, const CrossPointSegment& src, co
   // A source of no length has no line to meet.
   if (!src.m_HasDirection)
     return 0;
-  const double len = src.m_Len;
+  const double len = src.Length();
   // The target's ends in the source's frame: along it from its start, and
   // across it.
   const struct {
@@ -255,7 +255,7 @@ int CalcCrossPoint(CSpherePolyCoordArray* pool, const CrossPointSegment& src, co
       return 0;
     const CKelCoord2D x = src.At(u);
     const double t = dst.Along(x);
-    if (t < -KelTol::SkyCrossReach || t > dst.m_Len + KelTol::SkyCrossReach)
+    if (t < -KelTol::SkyCrossReach || t > dst.Length() + KelTol::SkyCrossReach)
       return 0;
     out[0] = pool->Add(ChartPoint(x), {src.m_BegIdx, src.m_EndIdx, dst.m_BegIdx, dst.m_EndIdx});
     return 1;

@@ -23,6 +23,7 @@
 
 #include "CKelCoord.h"
 #include "CSphereCoordD2D.h"
+#include "KelLineFrame.h"
 #include "KelTolerance.h"
 
 class CSpherePolyCoordArray : public std::vector<CSphereCoordD2D> {
@@ -92,16 +93,14 @@ std::vector<int> CalcCrossPoint(CSpherePolyCoordArray* pool, const CKelCoord2D& 
                                 const CKelCoord2D& SrcLineEnd, const CKelCoord2D& DstLineBeg,
                                 const CKelCoord2D& DstLineEnd);
 
-// A segment of the chart with its direction as CalcCosSin gives it, worked
-// out once for a segment that meets many.
+// A segment of the chart with its line frame from m_Beg towards m_End,
+// worked out once for a segment that meets many.
 struct CrossPointSegment {
   CKelCoord2D m_Beg;
   CKelCoord2D m_End;
   int m_BegIdx = -1;  // the ends' pool indices where known, else -1
   int m_EndIdx = -1;
-  double m_Cos = 1;
-  double m_Sin = 0;
-  double m_Len = 0;
+  KelLineFrame m_Frame;
   bool m_HasDirection = false;
 
   CrossPointSegment() = default;
@@ -111,12 +110,13 @@ struct CrossPointSegment {
 
   // How far along the segment, from m_Beg, p lies, and how far across it
   // (left positive).
-  double Along(const CKelCoord2D& p) const { return (p.m_x - m_Beg.m_x) * m_Cos + (p.m_y - m_Beg.m_y) * m_Sin; }
-  double Across(const CKelCoord2D& p) const { return (p.m_y - m_Beg.m_y) * m_Cos - (p.m_x - m_Beg.m_x) * m_Sin; }
+  double Along(const CKelCoord2D& p) const { return m_Frame.Along(p); }
+  double Across(const CKelCoord2D& p) const { return m_Frame.Across(p); }
   // The point that far along the segment's line.
-  CKelCoord2D At(double along) const { return CKelCoord2D(m_Beg.m_x + along * m_Cos, m_Beg.m_y + along * m_Sin); }
+  CKelCoord2D At(double along) const { return m_Frame.At(along); }
+  double Length() const { return m_Frame.Length(); }
   // Whether an end of a collinear segment that far along counts as on it.
-  bool Holds(double along) const { return along >= -KelTol::SkyDisc && along <= m_Len + KelTol::SkyDisc; }
+  bool Holds(double along) const { return along >= -KelTol::SkyDisc && along <= Length() + KelTol::SkyDisc; }
 };
 
 // The same contacts (at most two) into out; their number.

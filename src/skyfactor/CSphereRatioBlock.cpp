@@ -15,6 +15,7 @@
 #include "CSphereA.h"
 #include "CSphereBlkDataArrayNew.h"
 #include "KelGeometry.h"
+#include "KelLineFrame.h"
 #include "KelList.h"
 #include "KelRecord.h"
 #include "KelTolerance.h"
@@ -68,13 +69,12 @@ double JustAbove(double elevation)
 // round-off, and edges that turn less than this are hardly ever drawn.
 constexpr double kExpandRamp = 1e-4;
 
-// 1 for a block clear of the line on its left, -1 on its right, else 0;
-// (c, s) is the line's direction.
-int ClearSide(const CKelBlockCube& block, const CKelCoord2D& p1, double c, double s)
+// 1 for a block clear of the line on its left, -1 on its right, else 0.
+int ClearSide(const CKelBlockCube& block, const KelLineFrame& line)
 {
   int side = 0;
   for (const CKelBlockCoord& v : block.m_Coord) {
-    const double h = c * (v.m_y - p1.m_y) - s * (v.m_x - p1.m_x);
+    const double h = line.Across(v);
     const int here = h >= kClearOfLine ? 1 : (h <= -kClearOfLine ? -1 : 0);
     if (here == 0 || (side != 0 && here != side))
       return 0;
@@ -91,13 +91,12 @@ int ClearSide(const CKelBlockCube& block, const CKelCoord2D& p1, double c, doubl
 void DivideMoving(CKelBlockCubeArray blocks, const CKelCoord2D& p1, const CKelCoord2D& p2,
                   CKelBlockCubeArray& left, CKelBlockCubeArray& right, CKelBlockCube::ChainArea chains)
 {
-  double c = 1, s = 0, len = 0;
-  CalcCosSin(p1, p2, &c, &s, &len);
+  const KelLineFrame line(p1, p2);
   const auto append = [](CKelBlockCubeArray& to, CKelBlockCubeArray& from) {
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
   };
   for (CKelBlockCube& block : blocks) {
-    const int side = ClearSide(block, p1, c, s);
+    const int side = ClearSide(block, line);
     if (side != 0) {
       (side > 0 ? left : right).push_back(std::move(block));
       continue;
@@ -210,12 +209,12 @@ void CSphereRatioBlock::JoinCornersToLines(CKelBlockCubeArray& blocks, const CKe
       if (!(rho > KelTol::BlockPoint))
         continue;
       for (const CKelCoord2D& u : directions) {
-        const double across = u.m_x * dy - u.m_y * dx;
+        const KelLineFrame line(p1, u.m_x, u.m_y);
+        const double across = line.Across(dx, dy);
         // One on the line within round-off the division takes as it is.
         if (std::fabs(across) <= kOnLineRoundOff * rho || std::fabs(across) > kJoinBand * rho)
           continue;
-        const double along = u.m_x * dx + u.m_y * dy;
-        const CKelCoord2D to(p1.m_x + along * u.m_x, p1.m_y + along * u.m_y);
+        const CKelCoord2D to = line.At(line.Along(dx, dy));
         v.m_z += SlopeRise(block, false, v, to);
         v.m_zL += SlopeRise(block, true, v, to);
         v.m_x = to.m_x;
@@ -237,12 +236,6 @@ std::vector<CSphereCornerCut> CSphereRatioBlock::CornerCuts(const CKelBlockCubeA
 {
   const std::vector<CKelCoord2D> directions = LineDirections(angle, step);
   std::vector<CSphereCornerCut> cuts;
-  const auto across = [&p1](const CKelCoord2D& u, const CKelBlockCoord& v) {
-    return u.m_x * (v.m_y - p1.m_y) - u.m_y * (v.m_x - p1.m_x);
-  };
-  const auto along = [&p1](const CKelCoord2D& u, const CKelBlockCoord& v) {
-    return u.m_x * (v.m_x - p1.m_x) + u.m_y * (v.m_y - p1.m_y);
-  };
   for (const CKelBlockCube& block : blocks) {
     const std::size_t n = block.m_Coord.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -251,15 +244,16 @@ std::vector<CSphereCornerCut> CSphereRatioBlock::CornerCuts(const CKelBlockCubeA
       if (!(rho > KelTol::BlockPoint))
         continue;
       for (const CKelCoord2D& u : directions) {
-        const double off = across(u, v);
+        const KelLineFrame line(p1, u.m_x, u.m_y);
+        const double off = line.Across(v);
         const double beyond = std::fabs(off) / rho - kJoinBand;
         if (!(beyond > 0 && beyond < KelTol::SkySectorCutRamp))
           continue;
         // The edges the line cuts beside the corner: those whose other end
         // lies across it, crossing it on the corner's side of p1.
         for (const CKelBlockCoord* w : {&block.m_Coord[(k + n - 1) % n], &block.m_Coord[(k + 1) % n]}) {
-          const double t = off / (off - across(u, *w));
-          if (t > 0 && t < 1 && (along(u, v) + t * (along(u, *w) - along(u, v))) * along(u, v) > 0)
+          const double t = off / (off - line.Across(*w));
+          if (t > 0 && t < 1 && (line.Along(v) + t * (line.Along(*w) - line.Along(v))) * line.Along(v) > 0)
             cuts.push_back({CKelCoord2D(v.m_x, v.m_y), CKelCoord2D(w->m_x, w->m_y), u,
                             1 - beyond / KelTol::SkySectorCutRamp});
         }

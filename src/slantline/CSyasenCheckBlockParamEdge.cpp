@@ -1,15 +1,13 @@
 // Edge lines: short lines from a check point across the base line to the
 // nearest base-block side (the distance to the permitted volume), and the
 // area of an outline.
-//
-// A line frame is an origin O and a unit direction (c, s): along(V) is the
-// position of V on the line, across(V) its distance to the left of it.
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "CSyasenCheckBlockParam.h"
+#include "KelLineFrame.h"
 #include "KelTolerance.h"
 
 namespace {
@@ -17,21 +15,10 @@ namespace {
 // "No value yet" of a minimum search.
 constexpr double kNoMinimum = 1e38;
 
-struct Frame {
-  CKelCoord2D o;
-  double c, s;
-  double Along(const CKelCoord2D& v) const { return (v.m_x - o.m_x) * c + (v.m_y - o.m_y) * s; }
-  double Across(const CKelCoord2D& v) const { return (v.m_y - o.m_y) * c - (v.m_x - o.m_x) * s; }
-  CKelCoord3D At(double t, double w, double z) const
-  {
-    return CKelCoord3D(o.m_x + t * c - w * s, o.m_y + t * s + w * c, z);
-  }
-};
-
 bool NotBelowZero(double v) { return v > 0 || std::fabs(v) <= KelTol::SlantPiece; }
 
 // The side's width at position t of the frame, when the side spans t.
-bool SideAt(const Frame& f, const CKelCoord2D& v0, const CKelCoord2D& v1, double t, double* w)
+bool SideAt(const KelLineFrame& f, const CKelCoord2D& v0, const CKelCoord2D& v1, double t, double* w)
 {
   const double a0 = f.Along(v0), a1 = f.Along(v1);
   const double w0 = f.Across(v0), w1 = f.Across(v1);
@@ -45,6 +32,13 @@ bool SideAt(const Frame& f, const CKelCoord2D& v0, const CKelCoord2D& v1, double
     return false;
   *w = w0 + (w1 - w0) * (t - a0) / (a1 - a0);
   return true;
+}
+
+// The point t along the frame and w across it, at height z.
+CKelCoord3D FramePoint(const KelLineFrame& f, double t, double w, double z)
+{
+  const CKelCoord2D p = f.At(t, w);
+  return CKelCoord3D(p.m_x, p.m_y, z);
 }
 
 void AddLine(const CKelCoord3D& a, const CKelCoord3D& b, std::vector<CoordLine3D>& out)
@@ -74,7 +68,7 @@ void CSyasenCheckBlockParam::CreateAreaEdgeLineDistance(const CKelCoord2D& origi
                                                         const CKelCoord3D& point,
                                                         std::vector<CoordLine3D>& out) const
 {
-  const Frame f{origin, c, s};
+  const KelLineFrame f(origin, c, s);
   const double t = f.Along(point);
   double best = kNoMinimum;
   for (const CKelBlockCube& b : m_BaseBlock) {
@@ -89,14 +83,14 @@ void CSyasenCheckBlockParam::CreateAreaEdgeLineDistance(const CKelCoord2D& origi
         best = std::min(best, w);
     }
   }
-  AddLine(point, f.At(t, best == kNoMinimum ? 0.0 : best, point.m_z), out);
+  AddLine(point, FramePoint(f, t, best == kNoMinimum ? 0.0 : best, point.m_z), out);
 }
 
 void CSyasenCheckBlockParam::CreateAreaEdgeLineDistanceNorthside(const CKelCoord2D& origin, double c, double s,
                                                                  const CKelCoord3D& point,
                                                                  std::vector<CoordLine3D>& out) const
 {
-  const Frame f{origin, c, s};
+  const KelLineFrame f(origin, c, s);
   const double t = f.Along(point), wp = f.Across(point);
   // The lowest finite double: nothing found yet.
   double best = -DBL_MAX;
@@ -109,7 +103,7 @@ void CSyasenCheckBlockParam::CreateAreaEdgeLineDistanceNorthside(const CKelCoord
     }
   }
   if (best != -DBL_MAX)
-    AddLine(point, f.At(t, best, point.m_z), out);
+    AddLine(point, FramePoint(f, t, best, point.m_z), out);
 }
 
 void CSyasenCheckBlockParam::CreateAreaEdgeLine3(const CRoadLineParam& line, std::vector<CoordLine3D>& out,
@@ -160,24 +154,22 @@ void CSyasenCheckBlockParam::CreateAreaEdgeLine2(const CSphereRatioParam& cpnt, 
   // are merged back), so a vertex on the ray is a corner of the blocks.
   const auto nearestOnRay = [&](const CKelCoord2D& p, CKelCoord2D& out) {
     out = CKelCoord2D(kNoMinimum, kNoMinimum);
-    const double len = std::hypot(p.m_x - c.m_x, p.m_y - c.m_y);
-    if (!(len > KelTol::SlantPiece)) {
+    const KelLineFrame ray(c, p);
+    if (!(ray.Length() > KelTol::SlantPiece)) {
       out = p;
       return;
     }
-    const double ux = (p.m_x - c.m_x) / len, uy = (p.m_y - c.m_y) / len;
     double best = kNoMinimum;
     for (const CKelBlockCube& b : cpnt.m_BlockList) {
       if (!IsBaseOnly(b))
         continue;
       for (const CKelBlockCoord& v : b.m_Coord) {
-        const double dx = v.m_x - c.m_x, dy = v.m_y - c.m_y;
-        const double along = ux * dx + uy * dy;
-        if (NotBelowZero(along) && std::fabs(ux * dy - uy * dx) <= KelTol::SlantRayCorner)
+        const double along = ray.Along(v);
+        if (NotBelowZero(along) && std::fabs(ray.Across(v)) <= KelTol::SlantRayCorner)
           best = std::min(best, along);
       }
     }
-    out = best == kNoMinimum ? p : CKelCoord2D(c.m_x + best * ux, c.m_y + best * uy);
+    out = best == kNoMinimum ? p : ray.At(best);
   };
   nearestOnRay(p1, out1);
   nearestOnRay(p2, out2);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "KelLineFrame.h"
 #include "KelTestSupport.h"
 #include "KelTolerance.h"
 
@@ -104,6 +105,25 @@ TEST(KelDirection, CalcCosSinWritesOnlyWhatIsAskedAndStaysFiniteForOnePoint)
   // Coinciding points: direction (1, 0), length 0, and false.
   EXPECT_FALSE(CalcCosSin(P(2, 3), P(2, 3), &c, &s, &len));
   EXPECT_EQ(std::tuple(c, s, len), std::tuple(1.0, 0.0, 0.0));
+}
+
+// Along from the start, across positive on the left, and back to the point
+// from both measures; one point measures the offsets of x and y from itself;
+// a given direction is kept to the bit.
+TEST(KelDirection, LineFrameMeasuresAlongFromItsStartAndAcrossToItsLeft)
+{
+  const KelLineFrame f(P(1, 1), P(4, 5));
+  EXPECT_EQ(5.0, f.Length());
+  EXPECT_NEAR(5, f.Along(P(4, 5)), kExact);
+  EXPECT_NEAR(0, f.Along(P(-3, 4)), kExact);
+  EXPECT_NEAR(5, f.Across(P(-3, 4)), kExact);
+  EXPECT_NEAR(-5, f.Across(P(5, -2)), kExact);
+  ExpectPoint(-3, 4, f.At(0, 5));
+  ExpectPoint(7, 9, f.At(10));
+  const KelLineFrame point(P(2, 3), P(2, 3));
+  EXPECT_EQ(std::tuple(0.0, 1.5, -2.0), std::tuple(point.Length(), point.Along(P(3.5, 1)), point.Across(P(3.5, 1))));
+  const KelLineFrame given(P(0, 0), 0.6, 0.8000000000000002);
+  EXPECT_EQ(std::tuple(0.6, 0.8000000000000002, 0.0), std::tuple(given.Cos(), given.Sin(), given.Length()));
 }
 
 // The diameter of a lot's corners, of a dense circle's and of odd lists; the
