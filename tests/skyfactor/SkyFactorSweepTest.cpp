@@ -317,7 +317,10 @@ TEST(SkyFactorSweep, ACornerOnAWholeDegreeMovesTheRatioAsTheExactSkyDoes)
 // to either edge of the band within which the sector division joins it to
 // its ray, on either side of the ray: the ratio 1e-7 rad within the edge
 // and 1e-7 rad beyond it differ by no more than the join's own wedge (the
-// frame's turn does not move the exact sky at all).
+// frame's turn does not move the exact sky at all). The first scene again
+// at the far end of the ramp beyond the band, where a cut's share of its
+// corner's turn has run down to 0: a share held at 1 over the ramp steps
+// the ratio there by 8.5e-5.
 TEST(SkyFactorSweep, ACornerCrossingTheEdgeOfTheJoinBandMovesTheRatioLittle)
 {
   // A joined corner moves across at most the band: in these scenes that
@@ -328,6 +331,7 @@ TEST(SkyFactorSweep, ACornerCrossingTheEdgeOfTheJoinBandMovesTheRatioLittle)
     XY at;
     double frame;
     int step;
+    double edge = KelTol::SkySectorJoin;
   };
   std::vector<Row> rows;
   for (const double x : {-7.511, -7.513})
@@ -341,6 +345,8 @@ TEST(SkyFactorSweep, ACornerCrossingTheEdgeOfTheJoinBandMovesTheRatioLittle)
   // step of 5: the top must keep its plane.
   const SweepScene sloped = sky_test::MakeSweepScene(2003, 2);
   rows.push_back({sloped.prisms, sloped.points.front(), sloped.frame, 5});
+  rows.push_back({HiddenCornerPrisms(), {-7.511, kHiddenCornerY}, 0.3, 10,
+                  KelTol::SkySectorJoin + KelTol::SkySectorCutRamp});
   int checked = 0;
   for (const Row& row : rows) {
     const CKelBlockCubeArray blocks = sky_test::Blocks(row.prisms);
@@ -354,10 +360,10 @@ TEST(SkyFactorSweep, ACornerCrossingTheEdgeOfTheJoinBandMovesTheRatioLittle)
             return sky_test::Ratio(blocks, CKelCoord3D(row.at.x, row.at.y, 0), Method{row.step, true, 2, false},
                                    world - ray + side * off);
           };
-          const double within = ratio(KelTol::SkySectorJoin - kEdgeNudge);
-          const double beyond = ratio(KelTol::SkySectorJoin + kEdgeNudge);
+          const double within = ratio(row.edge - kEdgeNudge);
+          const double beyond = ratio(row.edge + kEdgeNudge);
           EXPECT_NEAR(within, beyond, kJoinWedge) << "at x " << row.at.x << " corner (" << c.x << ", " << c.y
-                                                   << ") side " << side;
+                                                   << ") side " << side << " edge " << row.edge;
           ++checked;
         }
       }
