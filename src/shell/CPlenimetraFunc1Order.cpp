@@ -25,7 +25,7 @@ namespace {
 
 const GS::UniString kTitle(u"メンセラ");
 const GS::UniString kListUndo(u"メンセラ[求積図形リスト]");
-constexpr const char16_t* kSortAction = u"求積図形の並べ替え";
+constexpr const char16_t* kSortAction = kFigureOrder.action;
 
 // One figure's key for the clicked column; column 3 compares the figures
 // themselves.
@@ -118,6 +118,14 @@ bool CPlenimetraFunc1::CheckSort(short dialId, short column, int row1, int row2,
 
 // ---------------------------------------------------------------------------
 // Header click
+
+// A sort by the header and a drag of rows both write the story's order,
+// which a load that left figures unread cannot give whole.
+CommandReach CPlenimetraFunc1::ReachOf(short message, short item) const
+{
+  const bool orders = message == DG_MSG_LISTHEADERCLICK || message == DG_MSG_DRAGDROP;
+  return orders && item == kList ? kFigureOrder : CommandReach{};
+}
 
 bool CPlenimetraFunc1::DoMsgListHeaderClick(short dialId, short item, DG::ListBoxHeaderEventArg* arg)
 {
@@ -215,9 +223,6 @@ short CPlenimetraFunc1::DoMsgDragDrop(short dialId, short item, DG::DragDropEven
     return 0;
   }
   if (arg->relativePos == DG_DRAG_INSERT_UNDER || arg->relativePos == DG_DRAG_INSERT_ABOVE) {
-    // Numbers that fill gaps follow the new order.
-    if (m_pParam->m_EnvParam.m_NumberFillGaps && RefusesNumbering(dialId, kSortAction))
-      return 0;
     const GSErrCode err = CGSUtil::OnFloorPlan([&] {
       return RunFigureEdit(dialId, kListUndo, [&]() { return DoReorder(dialId, static_cast<int>(arg->insertPos)); });
     });

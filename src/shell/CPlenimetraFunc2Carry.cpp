@@ -60,12 +60,12 @@ std::optional<std::vector<Int32>> EveryShown(const std::vector<Code>& codes, Fin
 
 }  // namespace
 
-bool CPlenimetraFunc2::RefreshBeforeUserAction(short message, short item)
+bool CPlenimetraFunc2::RefreshView(short message, short item)
 {
   const short dialId = m_PaletteID;
   const std::optional<CarriedInput> input = InputOf(dialId, message, item);
   if (!input)
-    return CPlenimetraPage::RefreshBeforeUserAction(message, item);
+    return CPlenimetraPage::RefreshView(message, item);
   const std::vector<int> treeCodes = SelectedTreeCodes(dialId);
   const std::vector<DGUserData> rowCodes = SelectedRowCodes(dialId);
   if (!m_Palette.ReloadBeforeUserAction())

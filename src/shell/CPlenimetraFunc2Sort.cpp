@@ -217,12 +217,15 @@ SortKey DetailListKey(const CPlenimetraFunc2& page, short dialId, short column, 
 
 }  // namespace
 
+// The sort indices are the figures' own, but they order the story's
+// figures not read too.
+CommandReach CPlenimetraFunc2::ReachOf(short message, short item) const
+{
+  return message == DG_MSG_LISTHEADERCLICK && item == ITEM_DETAIL_LIST ? kFigureOrder : CommandReach{};
+}
+
 void CPlenimetraFunc2::SortDetailList(short dialId, short column)
 {
-  // The sort indices are the figures' own, but they order the story's
-  // figures not read too.
-  if (RefusesWhileLoadIncomplete(u"求積図形の並べ替え"))
-    return;
   std::vector<const CArea1Object*> remembered;
   for (int row : GetSelDetailList(dialId))
     remembered.push_back(DetailFigure(dialId, static_cast<short>(row)));
