@@ -454,9 +454,11 @@ TEST_F(CutAgainTest, AFloorCopyLeavesNoAreaOfItsTargetToCutAgain)
   ASSERT_NE(before.find("延べ面積: 1階 66.24 2階 66.24 合計 132.48"), std::string::npos) << before;
   CopyFloor();
   EXPECT_TRUE(upper()->m_AutoAreaParamArray.empty());
-  for (const CArea2Object& element : Doc().m_Area2ObjectArray)
-    if (const CArea2ObjectFloor* story = element.m_FloorArray.FindFloor(1))
+  for (const CArea2Object& element : Doc().m_Area2ObjectArray) {
+    if (const CArea2ObjectFloor* story = element.m_FloorArray.FindFloor(1)) {
       EXPECT_TRUE(story->m_AutoAreaGuidArray.empty()) << element.m_Code;
+    }
+  }
   const std::string copied = Shown();
   ASSERT_EQ(host.UserUndo(), NoError);
   EXPECT_EQ(Shown(), before);
