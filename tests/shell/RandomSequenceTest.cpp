@@ -460,6 +460,12 @@ TEST_F(CutAgainTest, AFloorCopyLeavesNoAreaOfItsTargetToCutAgain)
     }
   }
   const std::string copied = Shown();
+  // The sources' own records went with the copy: a reopen reads none back.
+  EXPECT_EQ(InChild([&] {
+              SaveCloseReopen(-1);
+              return std::to_string(upper()->m_AutoAreaParamArray.size()) + " areas\n" + Shown();
+            }),
+            "0 areas\n" + copied);
   ASSERT_EQ(host.UserUndo(), NoError);
   EXPECT_EQ(Shown(), before);
   EXPECT_EQ(upper()->m_AutoAreaParamArray.size(), 9u);
