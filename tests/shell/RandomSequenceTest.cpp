@@ -24,6 +24,7 @@
 #include "CDlgEditAreaListItem.h"
 #include "CDlgEditCr.h"
 #include "CDlgEditTreeShowItem.h"
+#include "CDlgEnvironment.h"
 #include "CDlgFloorCopy.h"
 #include "CDlgOutputToWorksheet.h"
 #include "CArchive.h"
@@ -865,6 +866,21 @@ const PageCommand kPageCommands[] = {
                    })},
     {"OutputCsv", u"出力", {}, Output(true)},
     {"OutputWorksheets", u"出力", {}, Output(false)},
+    // Both rewrite every placed figure; the refused table goes back into
+    // its pop-up.
+    {"Settings", u"環境設定", {},
+     PaletteDialog(CPlenimetraPalette::kSettings, CDlgEnvironment::ResourceId,
+                   [](DialogUser& dialog) { dialog.Click(1); })},
+    {"RoundingTable", u"端数処理の変更", {},
+     [](CancelledLoadTest& t) {
+       t.ClosePages();
+       const short palette = Palette().m_PaletteID;
+       const short item = CPlenimetraPalette::kRounding;
+       ASSERT_GE(DGPopUpGetItemCount(palette, item), 2);
+       const short shown = DGPopUpGetSelected(palette, item);
+       DialogUser(palette).SelectPopUp(item, shown == 1 ? 2 : 1);
+       EXPECT_EQ(DGPopUpGetSelected(palette, item), shown);
+     }},
 };
 
 DialogUser ElementRows(CancelledLoadTest& t, short radio, const char16_t* element, const std::vector<short>& rows)
