@@ -119,12 +119,22 @@ bool CPlenimetraFunc1::CheckSort(short dialId, short column, int row1, int row2,
 // ---------------------------------------------------------------------------
 // Header click
 
-// A sort by the header and a drag of rows both write the story's order,
-// which a load that left figures unread cannot give whole.
+// The story's order and numbers cover its figures not read too. A sort by
+// the header and a drag of rows write the order. A placement, a
+// renumbering, a deletion while numbers fill gaps and a new mark or
+// numbering give numbers: they ask the gate as they run, so that a refused
+// editor shows its row's value again (RefusesNumbering). Rotating, line
+// breaks, a rounding kind and a deletion otherwise change the chosen
+// figures alone.
 CommandReach CPlenimetraFunc1::ReachOf(short message, short item) const
 {
   const bool orders = message == DG_MSG_LISTHEADERCLICK || message == DG_MSG_DRAGDROP;
-  return orders && item == kList ? kFigureOrder : CommandReach{};
+  if (orders && item == kList)
+    return kFigureOrder;
+  const bool numbers = message == DG_MSG_CLICK
+                           ? (item >= kTriangle && item <= kArcCenter) || item == kRenumber || item == kDelete
+                           : message == DG_MSG_CHANGE && (item == kMarkEditor || item == kStyleEditor);
+  return numbers ? CommandReach{nullptr, Reach::WhenAsked} : CommandReach{};
 }
 
 bool CPlenimetraFunc1::DoMsgListHeaderClick(short dialId, short item, DG::ListBoxHeaderEventArg* arg)

@@ -144,7 +144,7 @@ public:
   // tree items and rows when the re-read still has them, else the user is
   // told why it was not.
   bool RefreshView(short message, short item) override;
-  // The detail list's header sort writes the figures' order.
+  // What each item's command changes (the gate of CPlenimetraPage).
   CommandReach ReachOf(short message, short item) const override;
   // The tree items and area-list rows selected, set back after a re-read.
   std::function<void()> KeepView() override;

@@ -217,13 +217,6 @@ SortKey DetailListKey(const CPlenimetraFunc2& page, short dialId, short column, 
 
 }  // namespace
 
-// The sort indices are the figures' own, but they order the story's
-// figures not read too.
-CommandReach CPlenimetraFunc2::ReachOf(short message, short item) const
-{
-  return message == DG_MSG_LISTHEADERCLICK && item == ITEM_DETAIL_LIST ? kFigureOrder : CommandReach{};
-}
-
 void CPlenimetraFunc2::SortDetailList(short dialId, short column)
 {
   std::vector<const CArea1Object*> remembered;

@@ -92,6 +92,9 @@ enum class Reach {
   Document,  // the document alone, or a view of it
   Figures,   // placed figures, their order or numbers, or a record covering figures
   HandedIn,  // a document the user hands in: worksheets, the CSV table
+  // Known once the command has its answers (the rows chosen, a dialog's
+  // values): the command asks the gate itself then, with one of the above.
+  WhenAsked,
 };
 
 // A command as the gate sees it: what it is called in its refusal, and

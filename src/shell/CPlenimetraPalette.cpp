@@ -485,7 +485,8 @@ bool CPlenimetraPalette::ReloadBeforeUserAction()
 
 bool RefusedWhileLoadIncomplete(const CPlenimetraParam& param, const CommandReach& command)
 {
-  if (command.reach == Reach::Document || !param.IsLoadIncomplete())
+  const bool refused = command.reach == Reach::Figures || command.reach == Reach::HandedIn;
+  if (!refused || !param.IsLoadIncomplete())
     return false;
   GSWriteReport(GS::UniString(command.action) + u"ができません。" + param.IncompleteLoadText());
   return true;
