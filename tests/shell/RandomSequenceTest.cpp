@@ -8,12 +8,12 @@
 // - a step that leaves no undo step takes no element and stores nothing;
 // - a command stopped at a cancel point of its progress is undone by one
 //   Undo to what was shown before it.
-// Then every command of the automatic-area and calculation-tree pages and
-// the palette's floor copy and outputs, each after a load cancelled early,
-// midway and late: saved, closed and opened
-// again completely, the project is as it was before the command, or as the
-// same command leaves it after a complete load; a command refused says so
-// in the load's own words.
+// Then every command of the automatic-area and calculation-tree pages, the
+// figure list's orders and the palette's commands that reach the figures
+// or hand in a document, each after a load cancelled early, midway and
+// late: saved, closed and opened again completely, the project is as it
+// was before the command, or as the same command leaves it after a
+// complete load; a command refused says so in the load's own words.
 
 #include "../AlertWords.h"
 #include "CDlgAutoAreaCreate.h"
@@ -383,7 +383,7 @@ TEST_P(RandomSequenceTest, AReopenLoadsWhatIsShownAndNoStepWithoutUndoTakesOrSto
 // renumber all, g drag a row to the top, c (C: cancelled after the first
 // zone) cut automatic areas again, u Undo, r Redo, l (L: the load
 // cancelled) save, close and reopen, o go offline or online, f copy 1階's
-// figures to 2階.
+// figures to the stories the copy offers.
 INSTANTIATE_TEST_SUITE_P(Given, RandomSequenceTest,
                          ::testing::Values(std::make_tuple("CrCu", 0u, false), std::make_tuple("Ln", 0u, false),
                                            std::make_tuple("EEp", 0u, true), std::make_tuple("CEEpm", 0u, true),
