@@ -184,10 +184,12 @@ public:
   // Deletes the floor's figures; the first failure, with what stayed listed.
   [[nodiscard]] GSErrCode DeleteArea1(short floorNo);
   // Copies the chosen source floor's figures, with their entries in every
-  // element, to each chosen floor, replacing that floor's figures. 0 when
+  // element, to each chosen floor, replacing that floor's figures; each
+  // automatic area whose figures it deleted there is released. 0 when
   // the dialog was cancelled; APIERR_CANCEL when the progress was (the
   // floors done so far stay copied). In a shared project every figure to
-  // replace is reserved first, or nothing changes.
+  // replace, and the source of every automatic area to release, is
+  // reserved first, or nothing changes.
   [[nodiscard]] GSErrCode FloorCopy(CFloorCopyChoice& dialog);
   // Mark text, then item number: 1, -1 or 0.
   int CompareASCII(const CArea1Object* a, const CArea1Object* b) const;
@@ -500,6 +502,14 @@ private:
   // The figures' elements reserved for this user where teamwork asks it.
   [[nodiscard]] GSErrCode ReserveFigures(const CArea1ObjectPtrArray& figures) const;
   [[nodiscard]] GSErrCode CopyFloorTo(short source, short target, const CArea1ObjectArray& figures, CDlgProgress& progress);
+  // The floor's figures deleted, and the automatic areas they were cut
+  // for released: the record leaves its story and every element, its store
+  // is emptied.
+  [[nodiscard]] GSErrCode ClearFloorFor(short target);
+  // What a floor copy writes on the floor besides its figures: the
+  // sources of the automatic areas it releases (hot-linked ones live in
+  // the document).
+  void AddReleasedSources(const CFloorParam& floor, GS::Array<API_Guid>& guids) const;
   // == Dump steps (CPlenimetraParamDump.cpp) ==
   void SerializeDumpSections(CFileArchiveNew& ar);
   void WriteDumpZones(CArchive& ar);

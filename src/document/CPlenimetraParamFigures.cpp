@@ -6,6 +6,8 @@
 
 #include "CArea1Object.h"
 #include "CAreaObject.h"
+#include "CAutoAreaParam.h"
+#include "CFloorParam.h"
 #include "CDlgProgress.h"
 #include "CGSDeleteElementParam.h"
 #include "CGSUtil.h"
@@ -166,6 +168,48 @@ void CPlenimetraParam::UnlinkFigures(const CArea1ObjectPtrArray& figures)
 
 // ---- copying a floor -------------------------------------------------------------------
 
+namespace {
+
+// The floor's automatic areas that have figures on it: a copy that
+// deletes those figures leaves nothing for them to cover.
+std::vector<CAutoAreaParam> AreasWithFigures(const CPlenimetraParam& param, const CFloorParam& floor)
+{
+  std::vector<CAutoAreaParam> areas;
+  for (const CAutoAreaParam& record : floor.m_AutoAreaParamArray)
+    if (!record.GetAutoArea(&param).empty())
+      areas.push_back(record);
+  return areas;
+}
+
+}  // namespace
+
+void CPlenimetraParam::AddReleasedSources(const CFloorParam& floor, GS::Array<API_Guid>& guids) const
+{
+  for (const CAutoAreaParam& record : AreasWithFigures(*this, floor))
+    if (!CHotLinkParamArray::IsHotLink(record.GetGuid()))
+      guids.Push(record.GetGuid());
+}
+
+// An automatic area left without its figures would be cut again by the
+// next update, beside the copies, and count the story twice.
+GSErrCode CPlenimetraParam::ClearFloorFor(short target)
+{
+  CFloorParam* floor = m_FloorParamArray.Search(target);
+  if (floor == nullptr)
+    return NoError;
+  const std::vector<CAutoAreaParam> released = AreasWithFigures(*this, *floor);
+  if (GSErrCode err = DeleteArea1(target); err != NoError)
+    return err;
+  GSErrCode first = NoError;
+  for (const CAutoAreaParam& record : released) {
+    const GSErrCode err = floor->m_AutoAreaParamArray.ReleaseAutoArea(this, record);
+    m_Area2ObjectArray.Remove(&record);
+    if (first == NoError)
+      first = err;
+  }
+  return first;
+}
+
 GSErrCode CPlenimetraParam::FloorCopy(CFloorCopyChoice& dialog)
 {
   short source = CGSUtil::GetActStory();
@@ -180,9 +224,11 @@ GSErrCode CPlenimetraParam::FloorCopy(CFloorCopyChoice& dialog)
   // is this user's before anything changes.
   GS::Array<API_Guid> replaced;
   for (std::size_t i = 0; i < targets.size() && i < m_FloorParamArray.size(); ++i)
-    if (targets[i] && m_FloorParamArray[i].m_FloorNo != source)
+    if (targets[i] && m_FloorParamArray[i].m_FloorNo != source) {
       for (const auto& figure : m_FloorParamArray[i].m_Area1ObjectArray)
         replaced.Push(figure->m_Element.header.guid);
+      AddReleasedSources(m_FloorParamArray[i], replaced);
+    }
   if (GSErrCode err = DoTeamworkReceive(replaced); err != NoError)
     return err;
   CDlgProgress progress;
@@ -202,7 +248,7 @@ GSErrCode CPlenimetraParam::CopyFloorTo(short source, short target, const CArea1
                                         CDlgProgress& progress)
 {
   // A copy beside a figure that stayed would count its area twice.
-  if (GSErrCode err = DeleteArea1(target); err != NoError)
+  if (GSErrCode err = ClearFloorFor(target); err != NoError)
     return err;
   progress.SetRange(int(figures.size() + m_Area2ObjectArray.size()), GS::UniString());
   std::unordered_map<const CArea1Object*, std::shared_ptr<CArea1Object>> copies;

@@ -122,6 +122,7 @@ public:
   void DoMsgResize(short dialId, DG::ResizeEventArg* arg) override;
   short DoMsgDragDrop(short dialId, short item, DG::DragDropEventArg* arg) override;
   bool DoMsgListHeaderClick(short dialId, short item, DG::ListBoxHeaderEventArg* arg) override;
+  CommandReach ReachOf(short message, short item) const override;
   short DoMsgListHeaderResize(short dialId, short item, DG::ListBoxHeaderEventArg* arg) override;
   [[nodiscard]] GSErrCode SelectionChangeHandler(const API_Neig* neig) override;
   [[nodiscard]] GSErrCode OpenPalette() override;

@@ -74,7 +74,8 @@ void CPlenimetraFunc1::ReportEdit(const char16_t* action, GSErrCode err)
 
 bool CPlenimetraFunc1::RefusesNumbering(short dialId, const char16_t* action)
 {
-  if (!RefusesWhileLoadIncomplete(action))
+  // Numbers are counted over the whole story, the figures not read too.
+  if (!RefusesWhileLoadIncomplete({action, Reach::Figures}))
     return false;
   RebuildQuietly(dialId);
   if (m_pListInfoParam != nullptr)

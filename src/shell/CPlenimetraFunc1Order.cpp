@@ -25,7 +25,7 @@ namespace {
 
 const GS::UniString kTitle(u"メンセラ");
 const GS::UniString kListUndo(u"メンセラ[求積図形リスト]");
-constexpr const char16_t* kSortAction = u"求積図形の並べ替え";
+constexpr const char16_t* kSortAction = kFigureOrder.action;
 
 // One figure's key for the clicked column; column 3 compares the figures
 // themselves.
@@ -118,6 +118,24 @@ bool CPlenimetraFunc1::CheckSort(short dialId, short column, int row1, int row2,
 
 // ---------------------------------------------------------------------------
 // Header click
+
+// The story's order and numbers cover its figures not read too. A sort by
+// the header and a drag of rows write the order. A placement, a
+// renumbering, a deletion while numbers fill gaps and a new mark or
+// numbering give numbers: they ask the gate as they run, so that a refused
+// editor shows its row's value again (RefusesNumbering). Rotating, line
+// breaks, a rounding kind and a deletion otherwise change the chosen
+// figures alone.
+CommandReach CPlenimetraFunc1::ReachOf(short message, short item) const
+{
+  const bool orders = message == DG_MSG_LISTHEADERCLICK || message == DG_MSG_DRAGDROP;
+  if (orders && item == kList)
+    return kFigureOrder;
+  const bool numbers = message == DG_MSG_CLICK
+                           ? (item >= kTriangle && item <= kArcCenter) || item == kRenumber || item == kDelete
+                           : message == DG_MSG_CHANGE && (item == kMarkEditor || item == kStyleEditor);
+  return numbers ? CommandReach{nullptr, Reach::WhenAsked} : CommandReach{};
+}
 
 bool CPlenimetraFunc1::DoMsgListHeaderClick(short dialId, short item, DG::ListBoxHeaderEventArg* arg)
 {
@@ -215,9 +233,6 @@ short CPlenimetraFunc1::DoMsgDragDrop(short dialId, short item, DG::DragDropEven
     return 0;
   }
   if (arg->relativePos == DG_DRAG_INSERT_UNDER || arg->relativePos == DG_DRAG_INSERT_ABOVE) {
-    // Numbers that fill gaps follow the new order.
-    if (m_pParam->m_EnvParam.m_NumberFillGaps && RefusesNumbering(dialId, kSortAction))
-      return 0;
     const GSErrCode err = CGSUtil::OnFloorPlan([&] {
       return RunFigureEdit(dialId, kListUndo, [&]() { return DoReorder(dialId, static_cast<int>(arg->insertPos)); });
     });

@@ -143,7 +143,9 @@ public:
   // put back (CPlenimetraFunc2Carry.cpp): it is carried out on the same
   // tree items and rows when the re-read still has them, else the user is
   // told why it was not.
-  bool RefreshBeforeUserAction(short message, short item) override;
+  bool RefreshView(short message, short item) override;
+  // What each item's command changes (the gate of CPlenimetraPage).
+  CommandReach ReachOf(short message, short item) const override;
   // The tree items and area-list rows selected, set back after a re-read.
   std::function<void()> KeepView() override;
   [[nodiscard]] GSErrCode TreeChangeSelection(short dialId);

@@ -282,7 +282,7 @@ void CPlenimetraFunc2::DoMsgChangeAreaFlrDigit(short dialId) { ChangeNodeRoundin
 void CPlenimetraFunc2::DoMsgChangeAreaType(short dialId)
 {
   const long long mode = Chosen(dialId, ITEM_AREA_TYPE);
-  if (!IsMode(mode) || RefusesWhileLoadIncomplete(u"集計面積タイプの変更"))
+  if (!IsMode(mode) || RefusesWhileLoadIncomplete({u"集計面積タイプの変更", Reach::Figures}))
     return RefreshEditors();
   CFloorParam* floor = FloorOnDemand(m_pParam, ActStory());
   EachSelectedElement(dialId, [&](CArea2Object& element) {
@@ -337,7 +337,7 @@ void CPlenimetraFunc2::DoMsgChangeAreaColor(short dialId)
       elements.push_back(element);
   }
   // The figures of the elements are recoloured on the plan at once.
-  if (!any || (!elements.empty() && RefusesWhileLoadIncomplete(u"色の変更")))
+  if (!any || (!elements.empty() && RefusesWhileLoadIncomplete({u"色の変更", Reach::Figures})))
     return RefreshEditors();
   // The save joins the recolouring's step: the new colours and the record
   // go back and come again together. A figure another element colours

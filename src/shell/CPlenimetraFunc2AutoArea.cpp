@@ -29,7 +29,7 @@ short ActStory() { return CGSUtil::GetActStory(); }
 const char16_t* const kNotAutoArea = u"計算要素の集計面積タイプが、自動作成区画に設定されていません";
 // An automatic area taken in or given back moves every figure cut from it,
 // read or not, and recolours those read on the plan.
-const char16_t* const kTargetAction = u"自動作成区画の対象の変更";
+constexpr CommandReach kTargetChange{u"自動作成区画の対象の変更", Reach::Figures};
 
 bool TakesAutoAreas(CArea2ObjectFloor::MODE mode)
 {
@@ -229,7 +229,7 @@ void CPlenimetraFunc2::DoMsgChangeAutoAreaOperator(short dialId)
     m_pAutoAreaListInfoParam->SetList(false);
     return;
   }
-  if (RefusesWhileLoadIncomplete(kTargetAction)) {
+  if (RefusesWhileLoadIncomplete(kTargetChange)) {
     m_pAutoAreaListInfoParam->SetList(false);
     return;
   }
@@ -292,7 +292,7 @@ GSErrCode CPlenimetraFunc2::DoMsgClickAutoAreaTarget(short dialId)
   const CSelectList rows = GetSelAutoAreaList(dialId);
   if (rows.size() != 1)
     return NoError;
-  if (RefusesWhileLoadIncomplete(kTargetAction))
+  if (RefusesWhileLoadIncomplete(kTargetChange))
     return NoError;
   const CAutoAreaParam* record = AutoAreaRecord(dialId, static_cast<short>(rows.front()));
   PLN_ASSERT(record != nullptr);
@@ -356,7 +356,7 @@ short CPlenimetraFunc2::DoDragDropAutoAreaListToTree(short dialId, DG::DragDropE
       GSWriteReport(GS::UniString(kNotAutoArea));
       return 0;
     }
-    if (RefusesWhileLoadIncomplete(kTargetAction))
+    if (RefusesWhileLoadIncomplete(kTargetChange))
       return 0;
     std::vector<const CAutoAreaParam*> added;
     CArea1ObjectPtrArray moving;

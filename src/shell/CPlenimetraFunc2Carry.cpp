@@ -60,12 +60,12 @@ std::optional<std::vector<Int32>> EveryShown(const std::vector<Code>& codes, Fin
 
 }  // namespace
 
-bool CPlenimetraFunc2::RefreshBeforeUserAction(short message, short item)
+bool CPlenimetraFunc2::RefreshView(short message, short item)
 {
   const short dialId = m_PaletteID;
   const std::optional<CarriedInput> input = InputOf(dialId, message, item);
   if (!input)
-    return CPlenimetraPage::RefreshBeforeUserAction(message, item);
+    return CPlenimetraPage::RefreshView(message, item);
   const std::vector<int> treeCodes = SelectedTreeCodes(dialId);
   const std::vector<DGUserData> rowCodes = SelectedRowCodes(dialId);
   if (!m_Palette.ReloadBeforeUserAction())
@@ -82,6 +82,64 @@ bool CPlenimetraFunc2::RefreshBeforeUserAction(short message, short item)
     return false;
   ReportActionNotCarried(NotCarried::TargetGone, input->Shown());
   return true;
+}
+
+// Every item is named, so that a command added to the page declares what
+// it changes or the build fails. The tree, its edits and the area list's
+// values change the document alone; what moves figures between elements
+// is known once the rows or the dialog's values are (WhenAsked).
+CommandReach CPlenimetraFunc2::ReachOf(short message, short item) const
+{
+  constexpr CommandReach kWhenAsked{nullptr, Reach::WhenAsked};
+  switch (static_cast<Item>(item)) {
+  // The sort indices are the figures' own, but they order the story's
+  // figures not read too.
+  case ITEM_DETAIL_LIST:
+    if (message == DG_MSG_LISTHEADERCLICK)
+      return kFigureOrder;
+    return message == DG_MSG_DRAGDROP ? kWhenAsked : CommandReach{};
+  case ITEM_AUTO_LIST:
+    return message == DG_MSG_DRAGDROP ? kWhenAsked : CommandReach{};
+  case ITEM_COPY:
+  case ITEM_DELETE:
+  case ITEM_EDIT:
+  case ITEM_DETAIL_OPERATOR:
+  case ITEM_AREA_TYPE:
+  case ITEM_AREA_COLOR:
+  case ITEM_AUTO_OPERATOR:
+  case ITEM_AUTO_TARGET:
+    return kWhenAsked;
+  case ITEM_BACK:
+  case ITEM_INSERT:
+  case ITEM_UNDO:
+  case ITEM_EDIT_CR:
+  case ITEM_TREE_SHOW:
+  case ITEM_RADIO_AUTO:
+  case ITEM_RADIO_AREA:
+  case ITEM_RADIO_DETAIL:
+  case ITEM_AREA_COLUMNS:
+  case ITEM_DEFAULT_ROUND:
+  case ITEM_DETAIL_ROUND:
+  case ITEM_AREA_ITEMTYPE1:
+  case ITEM_AREA_ITEMTYPE2:
+  case ITEM_AREA_ROUND_TYPE:
+  case ITEM_AREA_OPERATOR:
+  case ITEM_AREA_NAME:
+  case ITEM_AREA_SHOW_TOTAL:
+  case ITEM_AREA_LIST_TYPE:
+  case ITEM_AREA_AUTO_CR:
+  case ITEM_AREA_BLD_ROUND_TYPE:
+  case ITEM_AREA_BLD_ROUND_DIGIT:
+  case ITEM_AREA_FLR_ROUND_TYPE:
+  case ITEM_AREA_FLR_ROUND_DIGIT:
+  case ITEM_AREA_EQUATION:
+  case ITEM_AREA_ORG_AREA:
+  case ITEM_TREE:
+  case ITEM_AREA_LIST:
+  case ITEM_SPLITTER:
+    return {};
+  }
+  return {};
 }
 
 std::vector<int> CPlenimetraFunc2::SelectedTreeCodes(short dialId) const

@@ -76,7 +76,7 @@ GSErrCode CPlenimetraFunc2::DoItemCopy(short dialId)
   if (source == nullptr || source->m_AreaCode < 1)
     return NoError;
   // The copied elements would take the figures their originals list.
-  if (RefusesWhileLoadIncomplete(u"項目のコピー"))
+  if (RefusesWhileLoadIncomplete({u"項目のコピー", Reach::Figures}))
     return NoError;
   m_pParam->SetUndo2();
   CAreaTree copy = *source;
@@ -95,7 +95,7 @@ GSErrCode CPlenimetraFunc2::DoItemDelete(short dialId)
 {
   const CSelectList selection = GetSelTree(dialId);
   // The figures of the elements deleted would belong to none.
-  if (RefusesWhileLoadIncomplete(u"項目の削除"))
+  if (RefusesWhileLoadIncomplete({u"項目の削除", Reach::Figures}))
     return NoError;
   char count[32];
   std::snprintf(count, sizeof count, " %ld ", static_cast<long>(selection.size()));
@@ -185,7 +185,7 @@ GSErrCode CPlenimetraFunc2::EditOne(short dialId, int treeItem)
     if (dialog.DoModal() != kOk)
       return NoError;
     // Another area type gives the element other figures.
-    if (dialog.m_Mode != mode && RefusesWhileLoadIncomplete(u"集計面積タイプの変更"))
+    if (dialog.m_Mode != mode && RefusesWhileLoadIncomplete({u"集計面積タイプの変更", Reach::Figures}))
       return NoError;
     m_pParam->SetUndo2();
     takeBack(dialog);

@@ -196,7 +196,7 @@ void CPlenimetraFunc2::DoMsgChangeDetailOperator(short dialId)
     return;
   }
   // A figure entering or leaving the element is recoloured on the plan.
-  if (RefusesWhileLoadIncomplete(u"演算子の変更")) {
+  if (RefusesWhileLoadIncomplete({u"演算子の変更", Reach::Figures})) {
     m_pDetailListInfoParam->SetList(false);
     return;
   }
@@ -257,7 +257,7 @@ short CPlenimetraFunc2::DoDragDropDetailListToTree(short dialId, DG::DragDropEve
       GSWriteReport(GS::UniString(kNotFigures));
       return 0;
     }
-    if (RefusesWhileLoadIncomplete(u"求積図形の移動"))
+    if (RefusesWhileLoadIncomplete({u"求積図形の移動", Reach::Figures}))
       return 0;
     for (const auto& figure : SelectedFigures(dialId))
       if (record->m_List.SearchIndex(figure.get()) < 0)

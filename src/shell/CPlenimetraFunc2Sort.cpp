@@ -219,10 +219,6 @@ SortKey DetailListKey(const CPlenimetraFunc2& page, short dialId, short column, 
 
 void CPlenimetraFunc2::SortDetailList(short dialId, short column)
 {
-  // The sort indices are the figures' own, but they order the story's
-  // figures not read too.
-  if (RefusesWhileLoadIncomplete(u"求積図形の並べ替え"))
-    return;
   std::vector<const CArea1Object*> remembered;
   for (int row : GetSelDetailList(dialId))
     remembered.push_back(DetailFigure(dialId, static_cast<short>(row)));

@@ -57,6 +57,7 @@ public:
   void ClosePalette() override;
   // 1, 7, 10, 11 refill the list; 13 drops dead records first.
   void OnUpdate(HINT hint) override;
+  CommandReach ReachOf(short message, short item) const override;
 
   // == Commands (CPlenimetraFunc3Commands.cpp); host error codes ==
   // Cuts the selected elements after the creation dialog.

@@ -95,14 +95,39 @@ GSErrCode StoreKeptUnlinked(const CPlenimetraParam* param, const std::vector<CAu
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// What the commands change
+
+// Every item is named, so that a command added to the page declares what
+// it changes or the build fails.
+CommandReach CPlenimetraFunc3::ReachOf(short message, short item) const
+{
+  if (message != DG_MSG_CLICK)
+    return {};
+  switch (static_cast<Item>(item)) {
+  // A cut replaces the figures of its source and renumbers its story, whose
+  // figures not read would be left as they are; an update cuts again.
+  case kCreate:
+    return {u"自動作成区画の作成", Reach::Figures};
+  case kUpdate:
+    return {u"自動作成区画の更新", Reach::Figures};
+  // The source's record covers every figure cut from it: emptied, it would
+  // leave the figures not read linked (and counted) or undeleted.
+  case kRelease:
+    return {u"自動作成区画の解除", Reach::Figures};
+  // The check only marks records, in the document.
+  case kCheck:
+  case kBack:
+  case kList:
+    return {};
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------
 // Create
 
 GSErrCode CPlenimetraFunc3::DoCreate(short dialId)
 {
-  // A cut replaces the figures of its source and renumbers its story, whose
-  // figures not read would be left as they are.
-  if (RefusesWhileLoadIncomplete(u"自動作成区画の作成"))
-    return NoError;
   CDlgAutoAreaCreate dialog(m_pParam);
   dialog.SetAutoCutType(m_pParam->m_AutoCutType);
   dialog.m_ItemType1 = static_cast<CItemType1Table::ITEMTYPE>(m_pParam->m_AutoItemType1);
@@ -326,10 +351,6 @@ GSErrCode CPlenimetraFunc3::RenumberStory(short story)
 
 GSErrCode CPlenimetraFunc3::DoDelete(short dialId)
 {
-  // The source's record covers every figure cut from it: emptied, it would
-  // leave the figures not read linked (and counted) or undeleted.
-  if (RefusesWhileLoadIncomplete(u"自動作成区画の解除"))
-    return NoError;
   CDlgAutoAreaRelease dialog;
   if (dialog.DoModal() != 1)
     return NoError;
@@ -499,8 +520,6 @@ GSErrCode CPlenimetraFunc3::DoCheck(short dialId)
 // saved in any case; the answer is the save's.
 GSErrCode CPlenimetraFunc3::DoUpdate(short dialId)
 {
-  if (RefusesWhileLoadIncomplete(u"自動作成区画の更新"))
-    return NoError;
   std::vector<API_Guid> sources;
   for (int row : GetSelList(dialId)) {
     const CAutoAreaParam* record = RowRecord(dialId, static_cast<short>(row));

@@ -82,6 +82,38 @@ inline GSErrCode SaveAsStep(CPlenimetraParam& param, const char16_t* name)
       GS::UniString(name), [] { return GSErrCode(NoError); }, [&] { return param.SaveData(); });
 }
 
+// What a user's command changes beyond the document in memory, as the
+// command declares it. While a load is incomplete the document is not
+// saved, so a change of the document alone is lost with the next reopen
+// and harms nothing; a change meant for a whole story's or the project's
+// figures reaches only the figures read, and a document handed in would
+// show the totals of those alone.
+enum class Reach {
+  Document,  // the document alone, or a view of it
+  Figures,   // placed figures, their order or numbers, or a record covering figures
+  HandedIn,  // a document the user hands in: worksheets, the CSV table
+  // Known once the command has its answers (the rows chosen, a dialog's
+  // values): the command asks the gate itself then, with one of the above.
+  WhenAsked,
+};
+
+// A command as the gate sees it: what it is called in its refusal, and
+// what it changes.
+struct CommandReach {
+  const char16_t* action = nullptr;
+  Reach reach = Reach::Document;
+};
+
+// The order of a story's figures (their sort indices), which every list
+// that sorts or reorders figures writes: it orders the figures not read too.
+inline constexpr CommandReach kFigureOrder{u"求積図形の並べ替え", Reach::Figures};
+
+// The one gate of the palette and its pages: while the last load left part
+// of the calculation unread, a command that reaches beyond the document is
+// refused in the load's own words, before anything changes. True when
+// refused.
+bool RefusedWhileLoadIncomplete(const CPlenimetraParam& param, const CommandReach& command);
+
 class CPlenimetraPage : public CDGPaletteCore {
 public:
   CPlenimetraPage(CPlenimetraPalette& palette, short resourceId) : CDGPaletteCore(resourceId), m_Palette(palette)
@@ -93,21 +125,31 @@ public:
   // again and answers how to select it again afterwards, as far as the
   // re-read still has it; nothing for a page that keeps no selection.
   virtual std::function<void()> KeepView() { return {}; }
-  // The main palette's document, read again where the record was replaced.
-  bool RefreshBeforeUserAction(short message, short item) override;
+  // The main palette's document, read again where the record was replaced
+  // (RefreshView); then the action is refused where its reach asks it
+  // (ReachOf).
+  bool RefreshBeforeUserAction(short message, short item) final;
 
 protected:
   // Every page registers with this control flag beside the window's own;
   // what it means is the host's business.
   static constexpr Int32 kPageControlFlag = 4;
 
-  // While the last load left part of the calculation unread, a command that
-  // would change what the figures not read belong to, or a record that
-  // covers them, is refused in the load's own words ("action" names it):
-  // it could reach only the figures read, and the part stored at once (the
-  // sources' and figures' own records) would outlive the document, which is
-  // not saved until a load completes. True when refused.
-  bool RefusesWhileLoadIncomplete(const char16_t* action) const;
+  // What the user's action (message and item, as RefreshBeforeUserAction
+  // has them) changes, for the actions whose reach is known before they
+  // run; nothing beyond the document for the others, which ask the gate
+  // themselves once they know (RefusesWhileLoadIncomplete).
+  virtual CommandReach ReachOf(short /*message*/, short /*item*/) const { return {}; }
+  // Before the action: the document read again where the record was
+  // replaced; true when the action, aimed at the old view, is dropped.
+  virtual bool RefreshView(short message, short item);
+  // The gate, for a command that knows its reach only as it runs: while
+  // the last load left part of the calculation unread, a command that would
+  // change what the figures not read belong to, or a record that covers
+  // them, could reach only the figures read, and the part stored at once
+  // (the sources' and figures' own records) would outlive the document,
+  // which is not saved until a load completes. True when refused.
+  bool RefusesWhileLoadIncomplete(const CommandReach& command) const;
 
   CPlenimetraPalette& m_Palette;
 };

@@ -483,7 +483,23 @@ bool CPlenimetraPalette::ReloadBeforeUserAction()
   return ReloadIfReplaced();
 }
 
-bool CPlenimetraPage::RefreshBeforeUserAction(short /*message*/, short /*item*/)
+bool RefusedWhileLoadIncomplete(const CPlenimetraParam& param, const CommandReach& command)
+{
+  const bool refused = command.reach == Reach::Figures || command.reach == Reach::HandedIn;
+  if (!refused || !param.IsLoadIncomplete())
+    return false;
+  GSWriteReport(GS::UniString(command.action) + u"ができません。" + param.IncompleteLoadText());
+  return true;
+}
+
+bool CPlenimetraPage::RefreshBeforeUserAction(short message, short item)
+{
+  if (RefreshView(message, item))
+    return true;
+  return RefusesWhileLoadIncomplete(ReachOf(message, item));
+}
+
+bool CPlenimetraPage::RefreshView(short /*message*/, short /*item*/)
 {
   if (!m_Palette.ReloadBeforeUserAction())
     return false;
@@ -491,13 +507,9 @@ bool CPlenimetraPage::RefreshBeforeUserAction(short /*message*/, short /*item*/)
   return true;
 }
 
-bool CPlenimetraPage::RefusesWhileLoadIncomplete(const char16_t* action) const
+bool CPlenimetraPage::RefusesWhileLoadIncomplete(const CommandReach& command) const
 {
-  const CPlenimetraParam& param = m_Palette.m_Param;
-  if (!param.IsLoadIncomplete())
-    return false;
-  GSWriteReport(GS::UniString(action) + u"ができません。" + param.IncompleteLoadText());
-  return true;
+  return RefusedWhileLoadIncomplete(m_Palette.m_Param, command);
 }
 
 // The palette's actions work on the whole document or on the pattern
@@ -514,14 +526,58 @@ bool CPlenimetraPalette::RefreshBeforeUserAction(short message, short item)
   else if (message == DG_MSG_CHANGE && item == kTeamSummary)
     input = CarriedInput::Value(dialId, item);
   if (!ReloadBeforeUserAction())
-    return false;
+    return RefusesWhileLoadIncomplete(message, item);
   const bool onShownPattern = item == kRounding || item == kInsert || item == kCopy || item == kDelete;
   const bool targetKept = !onShownPattern || m_Param.m_CurTreeCode == shownPattern;
   // The choice goes back into its pop-up even when the action is refused.
   const bool putBack = input.PutBack(dialId);
   if (targetKept && putBack)
-    return false;
+    return RefusesWhileLoadIncomplete(message, item);
   ReportActionNotCarried(NotCarried::TargetGone, input.Shown());
+  return true;
+}
+
+// Every item is named, so that a command added to the palette declares
+// what it changes or the build fails.
+CommandReach CPlenimetraPalette::ReachOf(short message, short item)
+{
+  if (message != DG_MSG_CLICK && message != DG_MSG_CHANGE)
+    return {};
+  switch (static_cast<Item>(item)) {
+  case kFloorCopy:
+    return {u"基準階のコピー", Reach::Figures};
+  case kOutput:
+    return {u"出力", Reach::HandedIn};
+  // Both rewrite every placed figure.
+  case kSettings:
+    return {u"環境設定", Reach::Figures};
+  case kRounding:
+    return {u"端数処理の変更", Reach::Figures};
+  case kStories:
+  case kInsert:
+  case kCopy:
+  case kDelete:
+  case kPatterns:
+  case kAutoAreaPage:
+  case kFigurePage:
+  case kTreePage:
+  case kStoryName:
+  case kTeamIcon:
+  case kTeamStatus:
+  case kTeamButton:
+  case kTeamSummary:
+    return {};
+  }
+  return {};
+}
+
+// A refused table choice goes back to the table the pattern keeps.
+bool CPlenimetraPalette::RefusesWhileLoadIncomplete(short message, short item)
+{
+  if (!RefusedWhileLoadIncomplete(m_Param, ReachOf(message, item)))
+    return false;
+  if (message == DG_MSG_CHANGE && item == kRounding && m_Param.GetTree() != nullptr)
+    SetRoundTypeItem(m_PaletteID);
   return true;
 }
 

@@ -88,6 +88,8 @@ public:
   // The same before a user's action on the palette or a page.
   bool ReloadBeforeUserAction();
   bool RefreshBeforeUserAction(short message, short item) override;
+  // What the palette's command of the item changes (CommandReach).
+  static CommandReach ReachOf(short message, short item);
   void SendUpdateMessage(HINT hint);
 
   // == Pop-ups, layers and the story ==
@@ -143,6 +145,8 @@ private:
         f(*page);
   }
   void OpenPage(PageSlot slot);
+  // The gate on the palette's own commands; true when refused.
+  bool RefusesWhileLoadIncomplete(short message, short item);
   [[nodiscard]] GSErrCode EndElementBatch(const API_NotifyElementType* notification);
   // A batch's failed repair or save, in words; nothing for success.
   static void ReportNotFollowed(GSErrCode err);

@@ -773,7 +773,8 @@ const Command kCommands[] = {
     {"ReleaseDeleting", {}, [](auto& t) { Release(t, true); }, Done, Refused, Done, Refused, Refused, Done, 11},
     // The kept figures keep their places: no other figure is taken.
     {"ReleaseKeeping", {}, [](auto& t) { Release(t, false); }, Done, Refused, Done, Refused, Done, Done, 3},
-    // 1階 onto 2階, which the pattern 床面積 calculates.
+    // 1階 onto 2階, which the pattern 床面積 calculates; the sources of
+    // 2階's nine automatic areas, which the copy releases, are taken too.
     {"FloorCopy", FloorAreaPattern,
      [](auto& t) {
        t.host.QueueDialogScript(CDlgFloorCopy::ResourceId, [](DialogUser& dialog) {
@@ -784,7 +785,7 @@ const Command kCommands[] = {
        t.ClosePages();
        PaletteUser().Click(CPlenimetraPalette::kFloorCopy);
      },
-     Refused, Refused, Done, Done, Done, Done, 12},
+     Refused, Refused, Done, Done, Done, Done, 21},
     // The tree page's lists: each recolours the figures of the element it
     // changes, on every story, and the figures it takes out.
     {"AutoAreaDrop", ColouredElements,

@@ -8,11 +8,12 @@
 // - a step that leaves no undo step takes no element and stores nothing;
 // - a command stopped at a cancel point of its progress is undone by one
 //   Undo to what was shown before it.
-// Then every command of the automatic-area and calculation-tree pages, each
-// after a load cancelled early, midway and late: saved, closed and opened
-// again completely, the project is as it was before the command, or as the
-// same command leaves it after a complete load; a command refused says so
-// in the load's own words.
+// Then every command of the automatic-area and calculation-tree pages, the
+// figure list's orders and the palette's commands that reach the figures
+// or hand in a document, each after a load cancelled early, midway and
+// late: saved, closed and opened again completely, the project is as it
+// was before the command, or as the same command leaves it after a
+// complete load; a command refused says so in the load's own words.
 
 #include "../AlertWords.h"
 #include "CDlgAutoAreaCreate.h"
@@ -23,6 +24,9 @@
 #include "CDlgEditAreaListItem.h"
 #include "CDlgEditCr.h"
 #include "CDlgEditTreeShowItem.h"
+#include "CDlgEnvironment.h"
+#include "CDlgFloorCopy.h"
+#include "CDlgOutputToWorksheet.h"
 #include "CArchive.h"
 #include "CDlgRenumbering.h"
 #include "CPlenimetraFunc2.h"
@@ -45,6 +49,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
@@ -203,6 +208,43 @@ public:
     return {out.substr(0, cut), cut == std::string::npos ? "?" : out.substr(cut + 1)};
   }
 
+  // The pattern of the name shown, as the user chooses it in the palette.
+  void ShowPattern(const char16_t* name)
+  {
+    const short palette = Palette().m_PaletteID;
+    const auto& patterns = pln::host::DialogItemState(palette, CPlenimetraPalette::kPatterns)->entries;
+    for (std::size_t entry = 0; entry < patterns.size(); ++entry)
+      if (patterns[entry].text == GS::UniString(name) || patterns[entry].text == GS::UniString(u"*") + name)
+        DialogUser(palette).SelectPopUp(CPlenimetraPalette::kPatterns, static_cast<short>(entry + 1));
+  }
+
+  // 1階's figures copied, with 床面積 shown (the pattern that calculates
+  // 2階), to one or more of the stories the dialog offers, drawn.
+  void CopyFloor()
+  {
+    ClosePages();
+    OpenPalette();
+    ShowPattern(u"床面積");
+    // A script a refused copy left waits for the next dialog.
+    const short dialog = CDlgFloorCopy::ResourceId;
+    if (pln::host::PendingDialogScripts(dialog) == 0)
+      host.QueueDialogScript(dialog, [this](DialogUser& user) {
+        const auto rows = static_cast<int>(pln::host::DialogItemState(user.DialogId(), 7)->list.rows.size());
+        std::vector<short> chosen;
+        for (int row = 1; row <= rows; ++row)
+          if (Draw(2))
+            chosen.push_back(static_cast<short>(row));
+        if (chosen.empty() && rows > 0)
+          chosen.push_back(static_cast<short>(1 + Draw(rows)));
+        user.SelectRows(7, chosen);
+        user.Check(6, true);
+        user.Click(1);
+      });
+    DialogUser(Palette().m_PaletteID).Click(CPlenimetraPalette::kFloorCopy);
+    EXPECT_EQ(pln::host::PendingDialogScripts(dialog), Doc().IsLoadIncomplete() ? 1u : 0u)
+        << "the copy's dialog opened while a load is incomplete, or did not open after a complete one";
+  }
+
   // One command of the figure page or the automatic-area page; true when
   // a cancel was queued for its progress.
   bool Command(char kind)
@@ -253,6 +295,9 @@ public:
         page.Click(Page::kRenumber);
       return false;
     }
+    case 'f':
+      CopyFloor();
+      return false;
     default: {  // the automatic areas of one or two zones cut again (C: the first, cancelled after it)
       DialogUser page = OpenPage(kAutoAreaPage, CPlenimetraFunc3::ResourceId);
       std::vector<API_Guid> zones;
@@ -296,7 +341,7 @@ TEST_P(RandomSequenceTest, AReopenLoadsWhatIsShownAndNoStepWithoutUndoTakesOrSto
 {
   // A sequence given spells its steps, a '?' drawing one; else 14 are drawn.
   const std::string given = std::get<0>(GetParam());
-  const std::string kinds = shared ? "pdemnagcurlo" : "pdemnagcurl";
+  const std::string kinds = shared ? "pdemnagcurlof" : "pdemnagcurlf";
   std::string steps;
   for (std::size_t i = 0; i < (given.empty() ? 14 : given.size()); ++i) {
     const char kind = given.empty() || given[i] == '?'
@@ -337,11 +382,14 @@ TEST_P(RandomSequenceTest, AReopenLoadsWhatIsShownAndNoStepWithoutUndoTakesOrSto
 // delete a row's figure on the plan, m a row's mark, n renumber a row, a
 // renumber all, g drag a row to the top, c (C: cancelled after the first
 // zone) cut automatic areas again, u Undo, r Redo, l (L: the load
-// cancelled) save, close and reopen, o go offline or online.
+// cancelled) save, close and reopen, o go offline or online, f copy 1階's
+// figures to the stories the copy offers.
 INSTANTIATE_TEST_SUITE_P(Given, RandomSequenceTest,
                          ::testing::Values(std::make_tuple("CrCu", 0u, false), std::make_tuple("Ln", 0u, false),
                                            std::make_tuple("EEp", 0u, true), std::make_tuple("CEEpm", 0u, true),
-                                           std::make_tuple("oan", 0u, true)),
+                                           std::make_tuple("oan", 0u, true), std::make_tuple("fucfur", 0u, false),
+                                           std::make_tuple("Lflf", 0u, false), std::make_tuple("fEcu", 0u, true),
+                                           std::make_tuple("Lfolf", 0u, true)),
                          [](const auto& row) {
                            return std::string(std::get<0>(row.param)) + (std::get<2>(row.param) ? "_Shared" : "_Plain");
                          });
@@ -355,11 +403,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomSequenceTest,
                                   (std::get<2>(row.param) ? "_Shared" : "_Plain");
                          });
 
-// The first nine steps seed 36 draws in teamwork, ppcgareod: after a row
-// dragged to the top, a renumbering, a cut and its Undo, the deletion
-// writes figures whose places closed gaps in memory only, and a reopen
-// must list them as shown.
-INSTANTIATE_TEST_SUITE_P(TeamworkSeeds, RandomSequenceTest, ::testing::Values(std::make_tuple("?????????", 36u, true)),
+// The first nine steps seed 36 drew in teamwork before the floor copy was
+// among the steps, spelt out: after a row dragged to the top, a
+// renumbering, a cut and its Undo, the deletion writes figures whose places
+// closed gaps in memory only, and a reopen must list them as shown.
+INSTANTIATE_TEST_SUITE_P(TeamworkSeeds, RandomSequenceTest, ::testing::Values(std::make_tuple("ppcgareod", 36u, true)),
                          [](const auto& row) {
                            return "Seed" + std::to_string(std::get<1>(row.param)) + "FirstNineSteps_Shared";
                          });
@@ -393,6 +441,62 @@ TEST_F(CutAgainTest, AssignedAreasCutAgainKeepEveryTotal)
   ClosePages();
   SaveCloseReopen(-1);
   EXPECT_EQ(flow.Totals(), before);
+}
+
+// A floor copy replaces 2階's figures with copies of 1階's and releases the
+// automatic areas whose figures it deleted there: one Undo gives back
+// 2階's figures and areas, and after the copy a 2階 zone widened, checked
+// and updated cuts nothing beside the copies.
+TEST_F(CutAgainTest, AFloorCopyLeavesNoAreaOfItsTargetToCutAgain)
+{
+  const auto upper = [] { return Doc().m_FloorParamArray.Search(1); };
+  const std::string before = Shown();
+  ASSERT_EQ(upper()->m_AutoAreaParamArray.size(), 9u);
+  ASSERT_NE(before.find("延べ面積: 1階 66.24 2階 66.24 合計 132.48"), std::string::npos) << before;
+  CopyFloor();
+  EXPECT_TRUE(upper()->m_AutoAreaParamArray.empty());
+  for (const CArea2Object& element : Doc().m_Area2ObjectArray) {
+    if (const CArea2ObjectFloor* story = element.m_FloorArray.FindFloor(1)) {
+      EXPECT_TRUE(story->m_AutoAreaGuidArray.empty()) << element.m_Code;
+    }
+  }
+  const std::string copied = Shown();
+  // The sources' own records went with the copy: a reopen reads none back.
+  EXPECT_EQ(InChild([&] {
+              SaveCloseReopen(-1);
+              return std::to_string(upper()->m_AutoAreaParamArray.size()) + " areas\n" + Shown();
+            }),
+            "0 areas\n" + copied);
+  ASSERT_EQ(host.UserUndo(), NoError);
+  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(upper()->m_AutoAreaParamArray.size(), 9u);
+  ASSERT_EQ(host.UserRedo(), NoError);
+  ASSERT_EQ(Shown(), copied);
+
+  std::vector<API_Guid> rooms;
+  for (const API_Guid& zone : host.ElementsOfType(API_ZoneID))
+    if (host.Element(zone)->element.header.floorInd == 1 && host.Element(zone)->element.zone.catInd != 0)
+      rooms.push_back(zone);
+  ASSERT_FALSE(rooms.empty());
+  const auto& coords = host.Element(rooms.front())->memo.coords;
+  std::vector<API_Coord> wider(coords.begin() + 1, coords.end() - 1);
+  wider[1].x += 0.3;
+  wider[2].x += 0.3;
+  PolygonMemo outline({wider});
+  ASSERT_EQ(host.UserSetOutline(rooms.front(), outline), NoError);
+  static_cast<void>(host.UserChangeStory(1));
+  DialogUser page = OpenPage(kAutoAreaPage, CPlenimetraFunc3::ResourceId);
+  page.Click(CPlenimetraFunc3::kCheck);
+  const std::size_t rows = pln::host::DialogItemState(page.DialogId(), CPlenimetraFunc3::kList)->list.rows.size();
+  EXPECT_EQ(rows, 0u);
+  std::vector<short> all;
+  for (std::size_t row = 1; row <= rows; ++row)
+    all.push_back(static_cast<short>(row));
+  page.SelectRows(CPlenimetraFunc3::kList, all);
+  page.Click(CPlenimetraFunc3::kUpdate);
+  ClosePages();
+  EXPECT_EQ(Shown(), copied);
+  EXPECT_NE(copied.find("延べ面積: 1階 66.24 2階 66.24 合計 132.48"), std::string::npos) << copied;
 }
 
 // ---- The pages' commands after a load the user cancelled --------------------
@@ -454,11 +558,7 @@ public:
   // that the detail list's commands reach it), saved.
   CancelledLoadTest() : SequenceTest(0, false)
   {
-    const short palette = Palette().m_PaletteID;
-    const auto& patterns = pln::host::DialogItemState(palette, CPlenimetraPalette::kPatterns)->entries;
-    for (std::size_t entry = 0; entry < patterns.size(); ++entry)
-      if (patterns[entry].text == GS::UniString(u"床面積") || patterns[entry].text == GS::UniString(u"*床面積"))
-        DialogUser(palette).SelectPopUp(CPlenimetraPalette::kPatterns, static_cast<short>(entry + 1));
+    ShowPattern(u"床面積");
     DialogUser page = TreeList(CPlenimetraFunc2::ITEM_RADIO_AREA);
     SelectAreaRow(page, u"非居室");
     const short areaType = CPlenimetraFunc2::ITEM_AREA_TYPE;
@@ -471,6 +571,11 @@ public:
   {
     ClosePages();
     return OpenPage(kAutoAreaPage, CPlenimetraFunc3::ResourceId);
+  }
+  DialogUser FigureList()
+  {
+    ClosePages();
+    return OpenPage(kFigurePage, Page::ResourceId);
   }
   // The tree page with the list of the radio button.
   DialogUser TreeList(short radio)
@@ -553,6 +658,8 @@ PageAction ListPopUp(short radio, const char16_t* element, std::vector<short> ro
 PageAction AreaEditor(short item);
 PageAction AreaText(short item, const char16_t* text);
 PageAction Release(const char16_t* row, bool deleteFigures);
+PageAction PaletteDialog(short item, short dialog, std::function<void(DialogUser&)> script);
+PageAction Output(bool csv);
 PageAction TreeDialog(short item, const char16_t* element, short dialog, std::function<void(DialogUser&)> script);
 
 // The insert dialog answered with an element 倉庫, or a folder 共用,
@@ -738,6 +845,42 @@ const PageCommand kPageCommands[] = {
      [](CancelledLoadTest& t) {
        t.TreeList(CPlenimetraFunc2::ITEM_RADIO_AREA).HeaderClick(CPlenimetraFunc2::ITEM_AREA_LIST, 5);
      }},
+    // The figure page's orders write the same sort indices as the detail
+    // list's sort.
+    {"FigureListSort", u"求積図形の並べ替え", {},
+     [](CancelledLoadTest& t) { t.FigureList().HeaderClick(Page::kList, 2); }},
+    {"FigureListDrag", u"求積図形の並べ替え", {},
+     [](CancelledLoadTest& t) {
+       DialogUser page = t.FigureList();
+       page.SelectRows(Page::kList, {2});
+       page.DragAndDrop(Page::kList, Page::kList, 0, DG_DRAG_INSERT_ABOVE);
+     }},
+    // The palette's commands that replace a story's figures or write what
+    // the user hands in, refused before their dialogs.
+    {"FloorCopy", u"基準階のコピー", {},
+     PaletteDialog(CPlenimetraPalette::kFloorCopy, CDlgFloorCopy::ResourceId,
+                   [](DialogUser& dialog) {
+                     dialog.SelectRows(7, {1});
+                     dialog.Check(6, true);
+                     dialog.Click(1);
+                   })},
+    {"OutputCsv", u"出力", {}, Output(true)},
+    {"OutputWorksheets", u"出力", {}, Output(false)},
+    // Both rewrite every placed figure; the refused table goes back into
+    // its pop-up.
+    {"Settings", u"環境設定", {},
+     PaletteDialog(CPlenimetraPalette::kSettings, CDlgEnvironment::ResourceId,
+                   [](DialogUser& dialog) { dialog.Click(1); })},
+    {"RoundingTable", u"端数処理の変更", {},
+     [](CancelledLoadTest& t) {
+       t.ClosePages();
+       const short palette = Palette().m_PaletteID;
+       const short item = CPlenimetraPalette::kRounding;
+       ASSERT_GE(DGPopUpGetItemCount(palette, item), 2);
+       const short shown = DGPopUpGetSelected(palette, item);
+       DialogUser(palette).SelectPopUp(item, shown == 1 ? 2 : 1);
+       EXPECT_EQ(DGPopUpGetSelected(palette, item), shown);
+     }},
 };
 
 DialogUser ElementRows(CancelledLoadTest& t, short radio, const char16_t* element, const std::vector<short>& rows)
@@ -789,6 +932,37 @@ PageAction Release(const char16_t* row, bool deleteFigures)
       dialog.Click(1);
     });
     page.Click(CPlenimetraFunc3::kRelease);
+  };
+}
+
+// The palette's button, with the dialog it would open answered by the
+// script: a refused command never opens it.
+PageAction PaletteDialog(short item, short dialog, std::function<void(DialogUser&)> script)
+{
+  return [=](CancelledLoadTest& t) {
+    t.ClosePages();
+    const std::size_t waiting = pln::host::PendingDialogScripts(dialog);
+    t.host.QueueDialogScript(dialog, script);
+    DialogUser(Palette().m_PaletteID).Click(item);
+    EXPECT_EQ(pln::host::PendingDialogScripts(dialog), waiting + 1) << "the command's dialog opened";
+  };
+}
+
+// The output of the CSV table or the worksheets: neither is written.
+PageAction Output(bool csv)
+{
+  return [csv](CancelledLoadTest& t) {
+    const auto csvFile = [&t] {
+      return std::filesystem::exists(t.flow.CsvPath()) ? ReadBytes(t.flow.CsvPath()) : std::string("(none)");
+    };
+    const std::string csvBefore = csvFile();
+    const std::size_t sheets = t.flow.Worksheets().size();
+    PaletteDialog(CPlenimetraPalette::kOutput, CDlgOutputToWorksheet::ResourceId, [csv](DialogUser& dialog) {
+      dialog.Check(csv ? 4 : 5, true);
+      dialog.Click(1);
+    })(t);
+    EXPECT_EQ(csvFile(), csvBefore);
+    EXPECT_EQ(t.flow.Worksheets().size(), sheets);
   };
 }
 
