@@ -99,6 +99,14 @@ test_command)
   rc=$?
   [ "$rc" = 2 ] && [ "$(cat "$scratch/stdout")" = 'scripts/test: unknown argument "--fast"; scripts/test --help prints the usage' ] &&
     [ ! -e build ] || fail "a wrong argument ($rc): $(head -3 "$scratch/stdout")"
+  # --help beside another argument is a wrong argument too: the first that
+  # is not a lone --help or -h is named.
+  for extra in "--help extra:extra" "-h --help:--help" "extra -h:extra"; do
+    scripts/test ${extra%:*} >"$scratch/stdout" 2>&1
+    rc=$?
+    [ "$rc" = 2 ] && [ "$(cat "$scratch/stdout")" = "scripts/test: unknown argument \"${extra#*:}\"; scripts/test --help prints the usage" ] &&
+      [ ! -e build ] || fail "scripts/test ${extra%:*} ($rc): $(head -3 "$scratch/stdout")"
+  done
   # Every target of the list is fuzzed, its corpus found, from a path the
   # list's reader must not split.
   scripts/test >"$scratch/stdout" 2>&1
