@@ -242,12 +242,8 @@ CSyasenCheckSiteRuns::CheckedSide CSyasenCheckSiteRuns::Checked(int storedEdge, 
   const double len = length_2point(beg, end);
   side.m_Cos = (end.m_x - beg.m_x) / len;
   side.m_Sin = (end.m_y - beg.m_y) / len;
-  const auto foot = [&](const CKelCoord2D& p) {
-    const double t = (p.m_x - beg.m_x) * side.m_Cos + (p.m_y - beg.m_y) * side.m_Sin;
-    return CKelCoord2D(beg.m_x + t * side.m_Cos, beg.m_y + t * side.m_Sin);
-  };
-  side.m_Beg = foot(side.m_Beg);
-  side.m_End = foot(side.m_End);
+  side.m_Beg = kel_polyline::Foot(beg, end, side.m_Beg);
+  side.m_End = kel_polyline::Foot(beg, end, side.m_End);
   return side;
 }
 
