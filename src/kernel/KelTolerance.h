@@ -172,6 +172,21 @@ inline constexpr double SiteSurveyRepeat = 1e-6;
 // A survey point this near a line lies on it: round-off of coordinates
 // 3e5 m from the origin, far below any distance a survey measures.
 inline constexpr double SiteOnLineExactly = 1e-8;
+// A side's scatter (kel_reading): this many times the lower quartile of
+// what remains of its points once the line or circle through their
+// neighbours is taken away. A point scattered uniformly by s leaves about
+// s / 4 there; the factor brings tau to about twice s, as a simplified
+// chord's own ends carry the scatter too, so a scattered straight side reads
+// as one line while an arc's joints, which leave nothing, stay.
+inline constexpr double SiteScatterFactor = 30;
+// The most a side's scatter may be, as a share of the lot's tiny size:
+// a listing scattered wider than half of what the lot reads as noise
+// draws what it lists.
+inline constexpr double SiteScatterCap = 0.5;
+// How many points a chord of the reading may span beyond the top-down
+// split's own chords: enough for a joint among the survey points of the
+// chords beside it, few enough that the reading costs O(n) per side.
+inline constexpr int SiteReadingWindow = 24;
 // A listing whose points are scattered about their neighbours' lines by
 // far less than the on-line distance (a side or an arc's chords surveyed
 // every few centimetres with a fraction of a millimetre of scatter) draws

@@ -1,0 +1,304 @@
+// The one reading of a surveyed listing (KelSurveyReading.h): its scatter
+// measured per side, then each side simplified within it, top-down and
+// then bottom-up.
+#include "KelSurveyReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <utility>
+
+#include "KelTolerance.h"
+
+namespace kel_reading {
+
+namespace {
+
+using Ring = std::vector<CKelCoord2D>;
+
+// Distance of p from the line through a and b, about a (from a when they
+// coincide).
+double OffLine(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
+{
+  const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y;
+  const double len = std::hypot(ux, uy);
+  const double px = p.m_x - a.m_x, py = p.m_y - a.m_y;
+  return len > 0 ? std::fabs(ux * py - uy * px) / len : std::hypot(px, py);
+}
+
+// Distance of p from the segment a-b, about a.
+double OffSegment(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
+{
+  const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y;
+  const double px = p.m_x - a.m_x, py = p.m_y - a.m_y;
+  const double len2 = ux * ux + uy * uy;
+  const double t = len2 > 0 ? std::clamp((px * ux + py * uy) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(px - t * ux, py - t * uy);
+}
+
+// Distance of p from the circle through a, b and c; none (infinity) when
+// they lie on one line, where the line's distance says it all.
+double OffCircle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& c, const CKelCoord2D& p)
+{
+  const double bx = b.m_x - a.m_x, by = b.m_y - a.m_y, cx = c.m_x - a.m_x, cy = c.m_y - a.m_y;
+  const double d = 2 * (bx * cy - by * cx);
+  if (!(std::fabs(d) > 0))
+    return HUGE_VAL;
+  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const double ox = (cy * b2 - by * c2) / d, oy = (bx * c2 - cx * b2) / d;
+  const double r = std::hypot(ox, oy);
+  return std::fabs(std::hypot(p.m_x - a.m_x - ox, p.m_y - a.m_y - oy) - r);
+}
+
+// Distance of p from where the line through a0 and a1 crosses the line
+// through b0 and b1: the corner two surveyed sides draw, however many
+// points each lists. None (infinity) for parallel lines.
+double OffCrossing(const CKelCoord2D& a0, const CKelCoord2D& a1, const CKelCoord2D& b0, const CKelCoord2D& b1,
+                   const CKelCoord2D& p)
+{
+  const double ux = a1.m_x - a0.m_x, uy = a1.m_y - a0.m_y, vx = b1.m_x - b0.m_x, vy = b1.m_y - b0.m_y;
+  const double d = ux * vy - uy * vx;
+  if (!(std::fabs(d) > 0))
+    return HUGE_VAL;
+  const double wx = b0.m_x - a0.m_x, wy = b0.m_y - a0.m_y;
+  const double t = (wx * vy - wy * vx) / d;
+  return std::hypot(a0.m_x + t * ux - p.m_x, a0.m_y + t * uy - p.m_y);
+}
+
+std::size_t Wrap(std::size_t k, std::ptrdiff_t step, std::size_t n)
+{
+  return static_cast<std::size_t>((static_cast<std::ptrdiff_t>(k % n) + step % static_cast<std::ptrdiff_t>(n) +
+                                   static_cast<std::ptrdiff_t>(n)) %
+                                  static_cast<std::ptrdiff_t>(n));
+}
+
+// The first point from k stepping by step (+1 or -1) round the ring that
+// lies farther than apart from it: a point listed again beside a joint is
+// no neighbour to weigh the joint by. The next point when none does.
+std::size_t Beyond(const Ring& pts, std::size_t k, std::ptrdiff_t step, double apart)
+{
+  const std::size_t n = pts.size();
+  for (std::size_t s = 1, j = Wrap(k, step, n); s < n; ++s, j = Wrap(j, step, n)) {
+    if (std::hypot(pts[j].m_x - pts[k].m_x, pts[j].m_y - pts[k].m_y) > apart)
+      return j;
+  }
+  return Wrap(k, step, n);
+}
+
+// The point a ring with no fixed point is read from: the one lying
+// farthest off its neighbours' line, a corner however the ring is listed.
+std::size_t Anchor(const Ring& pts)
+{
+  const std::size_t n = pts.size();
+  std::size_t best = 0;
+  double far = -1;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double off = OffLine(pts[Wrap(k, -1, n)], pts[Wrap(k, 1, n)], pts[k]);
+    if (off > far) {
+      far = off;
+      best = k;
+    }
+  }
+  return best;
+}
+
+// A side: ring indices of its points in order, both ends included.
+using Side = std::vector<std::size_t>;
+
+std::vector<Side> SidesOf(const Ring& pts, const std::vector<bool>& fixed)
+{
+  const std::size_t n = pts.size();
+  std::vector<std::size_t> ends;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (fixed[k])
+      ends.push_back(k);
+  }
+  if (ends.empty())
+    ends.push_back(Anchor(pts));
+  std::vector<Side> sides;
+  for (std::size_t s = 0; s < ends.size(); ++s) {
+    Side side{ends[s]};
+    const std::size_t to = ends[(s + 1) % ends.size()];
+    for (std::size_t k = Wrap(ends[s], 1, n);; k = Wrap(k, 1, n)) {
+      side.push_back(k);
+      if (k == to)
+        break;
+    }
+    sides.push_back(std::move(side));
+  }
+  return sides;
+}
+
+// The side's point strictly between positions a and b lying farthest
+// beyond its own tolerance (tol, by position) from their segment, and by
+// how much; the first listed on an exact tie.
+std::pair<std::size_t, double> Farthest(const Ring& pts, const Side& side, const std::vector<double>& tol,
+                                        std::size_t a, std::size_t b)
+{
+  std::pair<std::size_t, double> far{a, -HUGE_VAL};
+  for (std::size_t j = a + 1; j < b; ++j) {
+    const double beyond = OffSegment(pts[side[a]], pts[side[b]], pts[side[j]]) - tol[j];
+    if (beyond > far.second)
+      far = {j, beyond};
+  }
+  return far;
+}
+
+// Top-down: the side split at its farthest point until every point lies
+// within its tolerance of its stretch's segment. Positions, ascending.
+std::vector<std::size_t> SplitWithin(const Ring& pts, const Side& side, const std::vector<double>& tol)
+{
+  std::vector<bool> keep(side.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> todo{{0, side.size() - 1}};
+  while (!todo.empty()) {
+    const auto [a, b] = todo.back();
+    todo.pop_back();
+    if (b - a < 2)
+      continue;
+    const auto [j, beyond] = Farthest(pts, side, tol, a, b);
+    if (!(beyond > 0))
+      continue;
+    keep[j] = true;
+    todo.push_back({a, j});
+    todo.push_back({j, b});
+  }
+  std::vector<std::size_t> kept;
+  for (std::size_t j = 0; j < side.size(); ++j) {
+    if (keep[j])
+      kept.push_back(j);
+  }
+  return kept;
+}
+
+// Whether every point strictly between positions a and b lies within its
+// tolerance of their segment, and how far from it they lie in all (the sum
+// of squares, the same whichever way the side is listed).
+std::pair<bool, double> Covers(const Ring& pts, const Side& side, const std::vector<double>& tol, std::size_t a,
+                               std::size_t b)
+{
+  double spread = 0;
+  for (std::size_t j = a + 1; j < b; ++j) {
+    const double off = OffSegment(pts[side[a]], pts[side[b]], pts[side[j]]);
+    if (off > tol[j])
+      return {false, 0};
+    spread += off * off;
+  }
+  return {true, spread};
+}
+
+// The fewest of the side's points whose chain passes every point within its
+// tolerance, of those the chain passing nearest (a listing drawn exactly
+// symmetrically: the one found first). A chord may span up to
+// KelTol::SiteReadingWindow points, or run between two neighbours of the
+// top-down split (SplitWithin), which covers long straight stretches
+// listed densely at no more cost. Positions, ascending.
+std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const std::vector<double>& tol,
+                                      const std::vector<std::size_t>& split)
+{
+  const std::size_t m = side.size() - 1;
+  const std::size_t w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
+  std::vector<std::size_t> splitBefore(m + 1, m + 1);
+  for (std::size_t k = 1; k < split.size(); ++k)
+    splitBefore[split[k]] = split[k - 1];
+  std::vector<std::pair<std::size_t, double>> best(m + 1, {SIZE_MAX, HUGE_VAL});
+  std::vector<std::size_t> from(m + 1, 0);
+  best[0] = {0, 0};
+  const auto offer = [&](std::size_t i, std::size_t j) {
+    if (best[i].first == SIZE_MAX)
+      return;
+    const auto [ok, spread] = Covers(pts, side, tol, i, j);
+    const std::pair<std::size_t, double> via{best[i].first + 1, best[i].second + spread};
+    if (ok && via < best[j]) {
+      best[j] = via;
+      from[j] = i;
+    }
+  };
+  for (std::size_t j = 1; j <= m; ++j) {
+    if (splitBefore[j] <= m && j - splitBefore[j] > w)
+      offer(splitBefore[j], j);
+    for (std::size_t i = j > w ? j - w : 0; i < j; ++i)
+      offer(i, j);
+  }
+  std::vector<std::size_t> kept{m};
+  while (kept.back() != 0)
+    kept.push_back(from[kept.back()]);
+  std::reverse(kept.begin(), kept.end());
+  return kept;
+}
+
+// Per position along the side, how far the kept chain may pass from the
+// point: the side's scatter, or the point's own residual where larger (a
+// lone point a hair off a clean side is that hair of noise), never more
+// than cap. Its ends stay, whatever it says of them.
+std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
+{
+  std::vector<double> residual(side.size(), 0.0), interior;
+  for (std::size_t j = 1; j + 1 < side.size(); ++j) {
+    residual[j] = Residual(pts, side[j], cap);
+    interior.push_back(residual[j]);
+  }
+  tau = Scatter(interior, cap);
+  std::vector<double> tol(side.size(), tau);
+  for (std::size_t j = 1; j + 1 < side.size(); ++j)
+    tol[j] = std::max(tau, std::min(2 * residual[j], cap));
+  return tol;
+}
+
+}  // namespace
+
+double Residual(const Ring& pts, std::size_t k, double apart)
+{
+  const std::size_t n = pts.size();
+  const CKelCoord2D& p = pts[k];
+  const std::size_t b = Beyond(pts, k, -1, apart), a = Beyond(pts, k, 1, apart);
+  double off = OffLine(pts[b], pts[a], p);
+  if (n < 5)
+    return off;
+  const std::size_t bb = Beyond(pts, b, -1, apart), aa = Beyond(pts, a, 1, apart);
+  if (bb == a || aa == b || bb == aa)
+    return off;
+  // Every circle through three of the four neighbours: one of them may be a
+  // survey point on a chord beside an arc's joint.
+  for (const auto& [u, v, w] : {std::array<std::size_t, 3>{bb, b, a}, {b, a, aa}, {bb, b, aa}, {bb, a, aa}})
+    off = std::min(off, OffCircle(pts[u], pts[v], pts[w], p));
+  return std::min(off, OffCrossing(pts[bb], pts[b], pts[a], pts[aa], p));
+}
+
+double Scatter(std::vector<double> residuals, double cap)
+{
+  if (residuals.empty())
+    return KelTol::SiteOnLineExactly;
+  const auto q = residuals.begin() + static_cast<std::ptrdiff_t>((residuals.size() - 1) / 4);
+  std::nth_element(residuals.begin(), q, residuals.end());
+  return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * *q));
+}
+
+SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, double cap)
+{
+  const std::size_t n = pts.size();
+  SurveyReading out{std::vector<bool>(n, true), std::vector<double>(n, KelTol::SiteOnLineExactly)};
+  const bool finite = std::all_of(pts.begin(), pts.end(),
+                                  [](const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); });
+  if (n < 4 || fixed.size() != n || !finite)
+    return out;
+  for (const Side& side : SidesOf(pts, fixed)) {
+    double tau = 0;
+    const std::vector<double> tol = Tolerances(pts, side, cap, tau);
+    std::vector<bool> keep(side.size(), false);
+    for (const std::size_t j : FewestWithin(pts, side, tol, SplitWithin(pts, side, tol)))
+      keep[j] = true;
+    if (std::getenv("DBG_READ")) { int c=0; for (bool k : keep) c += k; std::fprintf(stderr, "side %zu pts, tau %.3g cap %.3g kept %d\n", side.size(), tau, cap, c);
+      if (std::getenv("DBG_READ")[0]=='2') for (std::size_t j=0;j<side.size();++j) std::fprintf(stderr, "  %zu %d tol %.3g\n", j, (int)keep[j], tol[j]); }
+    for (std::size_t j = 0; j + 1 < side.size(); ++j) {
+      out.m_Corner[side[j]] = keep[j];
+      out.m_Scatter[side[j]] = tau;
+    }
+  }
+  return out;
+}
+
+}  // namespace kel_reading
