@@ -244,7 +244,7 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   tau = Scatter(interior, cap);
   std::vector<double> tol(side.size(), tau);
   for (std::size_t j = 1; j + 1 < side.size(); ++j)
-    tol[j] = std::max(tau, std::min(2 * residual[j], cap));
+    tol[j] = std::max(tau, std::min(2 * residual[j], std::min(cap, KelTol::SiteOnLine)));
   return tol;
 }
 
@@ -270,7 +270,8 @@ double Residual(const Ring& pts, std::size_t k, double apart)
 
 double Scatter(std::vector<double> residuals, double cap)
 {
-  if (residuals.empty())
+  // A few points say nothing of a survey's scatter.
+  if (residuals.size() < static_cast<std::size_t>(KelTol::SiteScatterPoints))
     return KelTol::SiteOnLineExactly;
   const auto q = residuals.begin() + static_cast<std::ptrdiff_t>((residuals.size() - 1) / 4);
   std::nth_element(residuals.begin(), q, residuals.end());
