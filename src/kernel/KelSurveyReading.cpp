@@ -238,7 +238,7 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
 {
   std::vector<double> residual(side.size(), 0.0), interior;
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
-    residual[j] = Residual(pts, side[j], cap);
+    residual[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
     interior.push_back(residual[j]);
   }
   tau = Scatter(interior, cap);
