@@ -230,21 +230,57 @@ std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const s
   return kept;
 }
 
+// Signed distance of point k of the ring from the line through the points
+// beside it (positive to the left).
+double Bulge(const Ring& pts, std::size_t k)
+{
+  const std::size_t n = pts.size();
+  const CKelCoord2D& a = pts[Wrap(k, -1, n)];
+  const CKelCoord2D& b = pts[Wrap(k, 1, n)];
+  const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y, len = std::hypot(ux, uy);
+  const double px = pts[k].m_x - a.m_x, py = pts[k].m_y - a.m_y;
+  return len > 0 ? (ux * py - uy * px) / len : std::hypot(px, py);
+}
+
+// What point k tells of the survey's scatter: its bulge off its
+// neighbours' line, or how far it bulges otherwise than they do, the
+// lesser. An arc's joints, evenly listed, bulge alike and tell nothing; a
+// point of a scattered side bulges by its scatter either way. Fitted to no
+// more than the neighbours' own bulges, so it cannot follow the scatter as
+// a circle through three scattered points may.
+double Spread(const Ring& pts, std::size_t k)
+{
+  const std::size_t n = pts.size();
+  const double own = Bulge(pts, k);
+  const double beside = (Bulge(pts, Wrap(k, -1, n)) + Bulge(pts, Wrap(k, 1, n))) / 2;
+  return std::min(std::fabs(own), std::fabs(own - beside));
+}
+
 // Per position along the side, how far the kept chain may pass from the
-// point: the side's scatter, or the point's own residual where larger (a
-// lone point a hair off a clean side is that hair of noise), never more
-// than cap. Its ends stay, whatever it says of them.
+// point: the scatter of the points about it (KelTol::SiteReadingWindow
+// either way: a side surveyed densely over part of its length is scattered
+// there alone), or the point's own residual where larger (a lone point a
+// hair off a clean side is that hair of noise, up to the survey's
+// millimetre), never more than cap. tau: the largest scatter found.
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
-  std::vector<double> residual(side.size(), 0.0), interior;
-  for (std::size_t j = 1; j + 1 < side.size(); ++j) {
+  const std::size_t m = side.size();
+  std::vector<double> residual(m, 0.0), spread(m, 0.0);
+  for (std::size_t j = 1; j + 1 < m; ++j) {
     residual[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
-    interior.push_back(residual[j]);
+    spread[j] = Spread(pts, side[j]);
   }
-  tau = Scatter(interior, cap);
-  std::vector<double> tol(side.size(), tau);
-  for (std::size_t j = 1; j + 1 < side.size(); ++j)
-    tol[j] = std::max(tau, std::min(2 * residual[j], std::min(cap, KelTol::SiteOnLine)));
+  const std::size_t w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
+  std::vector<double> tol(m, KelTol::SiteOnLineExactly);
+  tau = KelTol::SiteOnLineExactly;
+  for (std::size_t j = 1; j + 1 < m; ++j) {
+    const std::size_t lo = j > w ? j - w : 1, hi = std::min(m - 1, j + w + 1);
+    const double local = Scatter(std::vector<double>(spread.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                     spread.begin() + static_cast<std::ptrdiff_t>(hi)),
+                                 cap);
+    tau = std::max(tau, local);
+    tol[j] = std::max(local, std::min(2 * residual[j], std::min(cap, KelTol::SiteOnLine)));
+  }
   return tol;
 }
 
