@@ -50,6 +50,11 @@ double OffCircle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& 
   const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
   const double ox = (cy * b2 - by * c2) / d, oy = (bx * c2 - cx * b2) / d;
   const double r = std::hypot(ox, oy);
+  // A circle bulging less than round-off over its points is a line there,
+  // and its distances lose every digit to the far centre.
+  const double span = std::max(std::sqrt(b2), std::sqrt(c2));
+  if (!(span * span / (8 * r) > KelTol::SiteOnLineExactly))
+    return HUGE_VAL;
   return std::fabs(std::hypot(p.m_x - a.m_x - ox, p.m_y - a.m_y - oy) - r);
 }
 
@@ -329,7 +334,7 @@ SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, doubl
     for (const std::size_t j : FewestWithin(pts, side, tol, SplitWithin(pts, side, tol)))
       keep[j] = true;
     if (std::getenv("DBG_READ")) { int c=0; for (bool k : keep) c += k; std::fprintf(stderr, "side %zu pts, tau %.3g cap %.3g kept %d\n", side.size(), tau, cap, c);
-      if (std::getenv("DBG_READ")[0]=='2') for (std::size_t j=0;j<side.size();++j) std::fprintf(stderr, "  %zu %d tol %.3g\n", j, (int)keep[j], tol[j]); }
+      if (std::getenv("DBG_READ")[0]=='2') for (std::size_t j=0;j<side.size();++j) std::fprintf(stderr, "  %zu %d tol %.3g off %.3g\n", j, (int)keep[j], tol[j], OffSegment(pts[side.front()], pts[side.back()], pts[side[j]])); }
     for (std::size_t j = 0; j + 1 < side.size(); ++j) {
       out.m_Corner[side[j]] = keep[j];
       out.m_Scatter[side[j]] = tau;
