@@ -206,9 +206,9 @@ std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const s
 {
   const std::size_t m = side.size() - 1;
   const std::size_t w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
-  std::vector<std::size_t> splitBefore(m + 1, m + 1);
-  for (std::size_t k = 1; k < split.size(); ++k)
-    splitBefore[split[k]] = split[k - 1];
+  std::vector<std::size_t> rank(m + 1, SIZE_MAX);  // its place in the split, for split points
+  for (std::size_t k = 0; k < split.size(); ++k)
+    rank[split[k]] = k;
   std::vector<std::pair<std::size_t, double>> best(m + 1, {SIZE_MAX, HUGE_VAL});
   std::vector<std::size_t> from(m + 1, 0);
   best[0] = {0, 0};
@@ -223,8 +223,13 @@ std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const s
     }
   };
   for (std::size_t j = 1; j <= m; ++j) {
-    if (splitBefore[j] <= m && j - splitBefore[j] > w)
-      offer(splitBefore[j], j);
+    // Between split points, up to the window's count of them apart: a
+    // chord carrying more survey points than the window, between joints
+    // the split found (and a survey point it took beside one).
+    for (std::size_t k = rank[j] == SIZE_MAX ? 0 : (rank[j] > w ? rank[j] - w : 0); rank[j] != SIZE_MAX && k < rank[j]; ++k) {
+      if (j - split[k] > w)
+        offer(split[k], j);
+    }
     for (std::size_t i = j > w ? j - w : 0; i < j; ++i)
       offer(i, j);
   }
