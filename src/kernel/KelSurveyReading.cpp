@@ -137,17 +137,19 @@ std::vector<Side> SidesOf(const Ring& pts, const std::vector<bool>& fixed)
   return sides;
 }
 
-// The side's point strictly between positions a and b lying farthest
-// beyond its own tolerance (tol, by position) from their segment, and by
-// how much; the first listed on an exact tie.
+// Of the side's points strictly between positions a and b that lie
+// farther than their tolerance (tol, by position) from their segment, the
+// farthest: on a convex stretch the joint, never a survey point beside it
+// whose own tolerance is smaller. {a, -1} when none does; the first listed
+// on an exact tie.
 std::pair<std::size_t, double> Farthest(const Ring& pts, const Side& side, const std::vector<double>& tol,
                                         std::size_t a, std::size_t b)
 {
-  std::pair<std::size_t, double> far{a, -HUGE_VAL};
+  std::pair<std::size_t, double> far{a, -1.0};
   for (std::size_t j = a + 1; j < b; ++j) {
-    const double beyond = OffSegment(pts[side[a]], pts[side[b]], pts[side[j]]) - tol[j];
-    if (beyond > far.second)
-      far = {j, beyond};
+    const double off = OffSegment(pts[side[a]], pts[side[b]], pts[side[j]]);
+    if (off > tol[j] && off > far.second)
+      far = {j, off};
   }
   return far;
 }
@@ -164,8 +166,8 @@ std::vector<std::size_t> SplitWithin(const Ring& pts, const Side& side, const st
     todo.pop_back();
     if (b - a < 2)
       continue;
-    const auto [j, beyond] = Farthest(pts, side, tol, a, b);
-    if (!(beyond > 0))
+    const auto [j, off] = Farthest(pts, side, tol, a, b);
+    if (j == a)
       continue;
     keep[j] = true;
     todo.push_back({a, j});
