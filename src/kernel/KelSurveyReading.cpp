@@ -283,15 +283,26 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
     spread[j] = Spread(pts, side[j]);
   }
   const std::size_t w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
+  const auto window = [&](std::size_t j) {
+    return std::pair<std::size_t, std::size_t>{j > w ? j - w : 1, std::min(m - 1, j + w + 1)};
+  };
+  std::vector<double> local(m, KelTol::SiteOnLineExactly);
+  for (std::size_t j = 1; j + 1 < m; ++j) {
+    const auto [lo, hi] = window(j);
+    local[j] = Scatter(std::vector<double>(spread.begin() + static_cast<std::ptrdiff_t>(lo),
+                                           spread.begin() + static_cast<std::ptrdiff_t>(hi)),
+                       cap);
+  }
+  // A point takes the scatter of every window it lies in: the end of a
+  // scattered stretch beside a clean one is as scattered as the rest.
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   tau = KelTol::SiteOnLineExactly;
   for (std::size_t j = 1; j + 1 < m; ++j) {
-    const std::size_t lo = j > w ? j - w : 1, hi = std::min(m - 1, j + w + 1);
-    const double local = Scatter(std::vector<double>(spread.begin() + static_cast<std::ptrdiff_t>(lo),
-                                                     spread.begin() + static_cast<std::ptrdiff_t>(hi)),
-                                 cap);
-    tau = std::max(tau, local);
-    tol[j] = std::max(local, std::min(2 * residual[j], std::min(cap, KelTol::SiteOnLine)));
+    const auto [lo, hi] = window(j);
+    const double around = *std::max_element(local.begin() + static_cast<std::ptrdiff_t>(lo),
+                                            local.begin() + static_cast<std::ptrdiff_t>(hi));
+    tau = std::max(tau, around);
+    tol[j] = std::max(around, std::min(2 * residual[j], std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
 }
