@@ -178,7 +178,7 @@ inline constexpr double SiteOnLineExactly = 1e-8;
 // s / 4 there; the factor brings tau to about twice s, as a simplified
 // chord's own ends carry the scatter too, so a scattered straight side reads
 // as one line while an arc's joints, which leave nothing, stay.
-inline constexpr double SiteScatterFactor = 30;
+inline constexpr double SiteScatterFactor = 12;
 // The most a side's scatter may be, as a share of the lot's tiny size:
 // a listing scattered wider than half of what the lot reads as noise
 // draws what it lists.
