@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <utility>
 
@@ -351,8 +349,6 @@ SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, doubl
     std::vector<bool> keep(side.size(), false);
     for (const std::size_t j : FewestWithin(pts, side, tol, SplitWithin(pts, side, tol)))
       keep[j] = true;
-    if (std::getenv("DBG_READ")) { int c=0; for (bool k : keep) c += k; std::fprintf(stderr, "side %zu pts, tau %.3g cap %.3g kept %d\n", side.size(), tau, cap, c);
-      if (std::getenv("DBG_READ")[0]=='2') for (std::size_t j=0;j<side.size();++j) std::fprintf(stderr, "  %zu %d tol %.3g off %.3g\n", j, (int)keep[j], tol[j], OffSegment(pts[side.front()], pts[side.back()], pts[side[j]])); }
     for (std::size_t j = 0; j + 1 < side.size(); ++j) {
       out.m_Corner[side[j]] = keep[j];
       out.m_Scatter[side[j]] = tau;
