@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,17 @@
 namespace kpc = kel_polyline;
 using CutPoints = std::vector<CKelCoord2D>;
 using CutPair = std::pair<std::size_t, std::size_t>;
+
+namespace {
+// How far the points of pts strictly between a and b lie off their chord.
+double FarthestOff(const CutPoints& pts, std::size_t a, std::size_t b)
+{
+  double far = 0;
+  for (std::size_t j = a + 1; j < b; ++j)
+    far = std::max(far, kpc::OffLine(pts[a], pts[b], pts[j]));
+  return far;
+}
+}  // namespace
 
 // Points 1 mm either way of a line in turn, placed far off: the fitted line
 // is theirs, directed from first to last; one parallel to it never crosses
@@ -93,7 +105,7 @@ TEST(KelPolylineCuts, ChordCutsLeaveShortStretchesNearTheirChords)
     ends.insert(ends.begin(), 0);
     ends.push_back(40);
     for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
-      EXPECT_LE(kpc::FarthestOff(arc, ends[k], ends[k + 1]), tiny) << tiny << " " << ends[k];
+      EXPECT_LE(FarthestOff(arc, ends[k], ends[k + 1]), tiny) << tiny << " " << ends[k];
       EXPECT_LE(arc[ends[k]].GetLength(arc[ends[k + 1]]), 5) << tiny << " " << ends[k];
     }
   }
