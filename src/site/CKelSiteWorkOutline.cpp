@@ -21,6 +21,7 @@ using kel_polyline::ChordCuts;
 using kel_polyline::Crossing;
 using kel_polyline::FitLine;
 using kel_polyline::FittedLine;
+using kel_polyline::FromPolyline;
 using kel_polyline::OffLine;
 using kel_polyline::StrictlyBetween;
 
@@ -194,14 +195,19 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   if (kept.size() != static_cast<std::size_t>(n))
     cleaned = Cleaned(stored, clean);
   const CKelHSite& site = kept.size() != static_cast<std::size_t>(n) ? cleaned : stored;
-  m_Corner = ReadCorners(site);
+  const kel_reading::SurveyReading reading = ReadCorners(site);
+  m_Corner = reading.m_Corner;
   m_PieceOf.resize(static_cast<std::size_t>(n));
   m_Folded.assign(static_cast<std::size_t>(n), false);
   m_Dropped.assign(static_cast<std::size_t>(n), true);
   m_StartAt.assign(static_cast<std::size_t>(n), -1);
+  m_Scatter.assign(static_cast<std::size_t>(n), -1);
   for (std::size_t k = 0; k < kept.size(); ++k) {
-    m_Dropped[static_cast<std::size_t>(kept[k])] = false;
-    m_StartAt[static_cast<std::size_t>(kept[k])] = clean.m_At[k];
+    const auto e = static_cast<std::size_t>(kept[k]);
+    m_Dropped[e] = false;
+    m_StartAt[e] = clean.m_At[k];
+    // A corner of the reading tells nothing of where its sides' lines run.
+    m_Scatter[e] = m_Corner[k] ? -1 : reading.m_Scatter[k];
   }
   if (kept.size() == static_cast<std::size_t>(n) && IsPlain(stored)) {
     // Every edge its own piece and run, found without copying a record.
@@ -256,6 +262,7 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   m_Pieces = MakeSite(header, pieces);
   m_Runs = MakeSite(header, runs);
   ReadSides();
+  PinCorners();
   SpanRuns();
 }
 
@@ -298,6 +305,114 @@ bool CKelSiteWorkOutline::RunsOnAt(int q) const
   const CKelSiteTable& u = pieces.Vertex(q - 1);
   const CKelSiteTable& v = pieces.Vertex(q);
   return isLong(q - 1) && isLong(q) && ((Kind(u) == 0 && Kind(v) == 0) || Continues(u, v, pieces.Vertex(q + 1)));
+}
+
+// The points listed along a side, its corners left out (the points the
+// reading keeps tell where it saw a bend, not where a line runs), each
+// with the scatter it was read with.
+void CKelSiteWorkOutline::ListedAlong(const SurveyedSide& side, std::vector<CKelCoord2D>& pts,
+                                      std::vector<double>& scatter) const
+{
+  const int m = m_Pieces.GetSize();
+  for (int j = 0; j < side.m_Count; ++j) {
+    for (const int e : StoredOfPiece((side.m_First + j) % m)) {
+      const double tau = m_Scatter[static_cast<std::size_t>(e)];
+      if (tau < 0)
+        continue;
+      pts.push_back(m_Stored->Vertex(m_StartAt[static_cast<std::size_t>(e)]));
+      scatter.push_back(tau);
+    }
+  }
+}
+
+// Where the corner that begins side k lies once both sides beside it are
+// read as wholes: the crossing of the lines fitted to their listed points,
+// where each lists enough points to tell a scatter (a few say nothing of
+// where a line runs better than the corner listed beside them) and the
+// chain through the crossing keeps every one of them, and the listed
+// corner, within the scatter the reading allowed them. At a slight bend
+// the reading keeps whichever listed point the scatter pushes out, up to
+// tau / sin(bend) along the sides; the whole sides settle it. The pieces
+// beside the corner stay longer than tiny, so no joint is passed.
+std::optional<CKelCoord2D> CKelSiteWorkOutline::FittedCorner(std::size_t k,
+                                                             const std::vector<std::vector<CKelCoord2D>>& pts,
+                                                             const std::vector<std::vector<double>>& scatter) const
+{
+  const std::size_t count = m_Sides.size(), j = (k + count - 1) % count;
+  const SurveyedSide &a = m_Sides[j], &b = m_Sides[k];
+  const auto few = static_cast<std::size_t>(KelTol::SiteScatterPoints);
+  if (!RunsOnAt(b.m_First) || pts[j].size() < few || pts[k].size() < few)
+    return std::nullopt;
+  const std::optional<CKelCoord2D> x = Crossing(FitLine(pts[j]), FitLine(pts[k]));
+  if (!x)
+    return std::nullopt;
+  const int m = m_Pieces.GetSize();
+  const auto along = [](const CKelCoord2D& from, const CKelCoord2D& to, const CKelCoord2D& p) {
+    return ((p.m_x - from.m_x) * (to.m_x - from.m_x) + (p.m_y - from.m_y) * (to.m_y - from.m_y)) /
+           length_2point(from, to);
+  };
+  const CKelCoord2D& c = b.m_Beg;
+  if (!(along(m_Pieces.Vertex((b.m_First + m - 1) % m), c, *x) > m_Tiny) ||
+      !(along(m_Pieces.Vertex((b.m_First + 1) % m), c, *x) > m_Tiny))
+    return std::nullopt;
+  const std::vector<CKelCoord2D> chain = {a.m_Beg, *x, b.m_End};
+  const auto within = [&](std::size_t s) {
+    for (std::size_t i = 0; i < pts[s].size(); ++i) {
+      if (!(FromPolyline(chain, pts[s][i]) <= scatter[s][i]))
+        return false;
+    }
+    return true;
+  };
+  const double tau = std::min(*std::max_element(scatter[j].begin(), scatter[j].end()),
+                              *std::max_element(scatter[k].begin(), scatter[k].end()));
+  // And the crossing lies within that scatter of the listing as drawn: a
+  // side listed densely over a stretch and then by one long edge says
+  // nothing of where its line runs beyond the stretch.
+  std::vector<CKelCoord2D> listed{a.m_Beg};
+  listed.insert(listed.end(), pts[j].begin(), pts[j].end());
+  listed.push_back(c);
+  listed.insert(listed.end(), pts[k].begin(), pts[k].end());
+  listed.push_back(b.m_End);
+  if (!within(j) || !within(k) || !(FromPolyline(chain, c) <= tau) || !(FromPolyline(listed, *x) <= tau))
+    return std::nullopt;
+  return x;
+}
+
+// Each corner between two densely listed sides of one kind at the crossing
+// of their fitted lines (FittedCorner), and the joints inside a side whose
+// end moved onto its new chord.
+void CKelSiteWorkOutline::PinCorners()
+{
+  const std::size_t count = m_Sides.size();
+  if (count < 3)
+    return;
+  std::vector<std::vector<CKelCoord2D>> pts(count);
+  std::vector<std::vector<double>> scatter(count);
+  for (std::size_t k = 0; k < count; ++k)
+    ListedAlong(m_Sides[k], pts[k], scatter[k]);
+  std::vector<std::optional<CKelCoord2D>> at(count);
+  for (std::size_t k = 0; k < count; ++k)
+    at[k] = FittedCorner(k, pts, scatter);
+  if (std::none_of(at.begin(), at.end(), [](const std::optional<CKelCoord2D>& x) { return x.has_value(); }))
+    return;
+  const int m = m_Pieces.GetSize();
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!at[k])
+      continue;
+    m_Sides[k].m_Beg = *at[k];
+    static_cast<CKelCoord2D&>(m_Pieces.m_pt[static_cast<std::size_t>(m_Sides[k].m_First)]) = *at[k];
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    SurveyedSide& side = m_Sides[k];
+    side.m_End = m_Sides[(k + 1) % count].m_Beg;
+    if (!at[k] && !at[(k + 1) % count])
+      continue;
+    for (int j = 1; j < side.m_Count; ++j) {
+      CKelCoord2D& p = m_Pieces.m_pt[static_cast<std::size_t>((side.m_First + j) % m)];
+      p = kel_polyline::Foot(side.m_Beg, side.m_End, p);
+    }
+  }
+  m_Pieces.SetMaxMin();
 }
 
 int CKelSiteWorkOutline::SideOfPiece(int p) const
@@ -646,14 +761,14 @@ CKelSiteWorkOutline::SideJoints CKelSiteWorkOutline::OnSides(const std::vector<b
 // The listing's reading (kel_reading): per vertex of site, whether it is
 // a vertex of the outline the survey drew. A side of it ends wherever the
 // edges stop being one side of the lot (another kind, another road).
-std::vector<bool> CKelSiteWorkOutline::ReadCorners(const CKelHSite& site) const
+kel_reading::SurveyReading CKelSiteWorkOutline::ReadCorners(const CKelHSite& site) const
 {
   const int n = site.GetSize();
   std::vector<CKelCoord2D> pts(site.m_pt.begin(), site.m_pt.end());
   std::vector<bool> fixed(static_cast<std::size_t>(n));
   for (int e = 0; e < n; ++e)
     fixed[static_cast<std::size_t>(e)] = !OneSide(site.Vertex(e - 1), site.Vertex(e));
-  return kel_reading::ReadListing(pts, fixed, KelTol::SiteScatterCap * m_Tiny).m_Corner;
+  return kel_reading::ReadListing(pts, fixed, KelTol::SiteScatterCap * m_Tiny);
 }
 
 // Whether the listing's reading keeps a corner where piece p starts: at its

@@ -38,10 +38,12 @@
 // every result to the bit. An outline that would keep fewer than three
 // edges is taken as it is.
 
+#include <optional>
 #include <vector>
 
 #include "CKelHSite.h"
 #include "KelPolyline.h"
+#include "KelSurveyReading.h"
 
 struct KeptOutline;
 
@@ -89,10 +91,11 @@ public:
   // ends (a deemed line squared to it, a slant-line cut along it) takes them
   // from here, never from a piece of it, so every reader sees the same
   // side. A side ends where the next one begins. Where two sides of one kind
-  // meet at a bend so slight that more than one listed point lies within
-  // the on-line distance of both (a frontage bending a degree or two, listed
-  // densely), the corner is where the lines fitted to the two whole sides
-  // cross, not whichever listed point the bend was read at.
+  // each list enough points to tell their scatter (a frontage bending a
+  // degree or two, listed densely), the corner is where the lines fitted to
+  // the two whole sides cross, not whichever listed point the bend was read
+  // at, wherever that crossing keeps every listed point within the scatter
+  // it was read with.
   struct SurveyedSide {
     int m_First = 0;  // its first piece
     int m_Count = 1;  // its pieces, from m_First round the outline
@@ -115,7 +118,7 @@ private:
   // Every stored edge a piece of its own; every piece a run of its own.
   static std::vector<Piece> EdgeByEdge(const CKelHSite& site);
   static std::vector<Piece> OneRunEach(const std::vector<Piece>& pieces);
-  std::vector<bool> ReadCorners(const CKelHSite& site) const;
+  kel_reading::SurveyReading ReadCorners(const CKelHSite& site) const;
   std::vector<int> DenseChains(const CKelHSite& site, const std::vector<bool>& tiny) const;
   std::vector<Piece> FoldTinyEdges(const CKelHSite& site) const;
   static void SettleWaiting(const CKelHSite& site, int e, const std::vector<bool>& mayBack, std::vector<int>& pending,
@@ -141,6 +144,10 @@ private:
   void SpanRuns();
   void ReadSides();
   bool RunsOnAt(int q) const;
+  void ListedAlong(const SurveyedSide& side, std::vector<CKelCoord2D>& pts, std::vector<double>& scatter) const;
+  std::optional<CKelCoord2D> FittedCorner(std::size_t k, const std::vector<std::vector<CKelCoord2D>>& pts,
+                                          const std::vector<std::vector<double>>& scatter) const;
+  void PinCorners();
 
   double m_Tiny = 0;
   std::vector<bool> m_Corner;       // per vertex of the cleaned outline: kept by the listing's reading
@@ -157,6 +164,7 @@ private:
   std::vector<bool> m_Folded;  // per stored edge
   std::vector<bool> m_Dropped;  // per stored edge
   std::vector<int> m_StartAt;   // per stored edge: the listed point it starts at once cleaned; -1 dropped
+  std::vector<double> m_Scatter;  // per stored edge: its start's scatter as read; -1 dropped or a corner
   std::vector<SurveyedSide> m_Sides;
   std::vector<int> m_SideOfPiece;
 };
