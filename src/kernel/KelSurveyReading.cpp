@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "KelTolerance.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace kel_reading {
 
@@ -57,8 +59,7 @@ double OffCircle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& 
 }
 
 // Distance of p from where the line through a0 and a1 crosses the line
-// through b0 and b1: the corner two surveyed sides draw, however many
-// points each lists. None (infinity) for parallel lines.
+// through b0 and b1; none (infinity) for parallel lines.
 double OffCrossing(const CKelCoord2D& a0, const CKelCoord2D& a1, const CKelCoord2D& b0, const CKelCoord2D& b1,
                    const CKelCoord2D& p)
 {
@@ -240,67 +241,97 @@ std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const s
   return kept;
 }
 
-// Signed distance of point k of the ring from the line through the points
-// beside it (positive to the left).
-double Bulge(const Ring& pts, std::size_t k)
+// Up to KelTol::SiteArcNeighbours points of the side beside position j,
+// stepping by step (+1 or -1) and never past the side's ends, each farther
+// than round-off from the one before: a point listed again beside another
+// is no neighbour of its own.
+std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j, std::ptrdiff_t step)
 {
-  const std::size_t n = pts.size();
-  const CKelCoord2D& a = pts[Wrap(k, -1, n)];
-  const CKelCoord2D& b = pts[Wrap(k, 1, n)];
-  const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y, len = std::hypot(ux, uy);
-  const double px = pts[k].m_x - a.m_x, py = pts[k].m_y - a.m_y;
-  return len > 0 ? (ux * py - uy * px) / len : std::hypot(px, py);
+  std::vector<std::size_t> out;
+  const CKelCoord2D* last = &pts[side[j]];
+  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(j) + step;
+       at >= 0 && at < static_cast<std::ptrdiff_t>(side.size()) &&
+       out.size() < static_cast<std::size_t>(KelTol::SiteArcNeighbours);
+       at += step) {
+    const CKelCoord2D& p = pts[side[static_cast<std::size_t>(at)]];
+    if (std::hypot(p.m_x - last->m_x, p.m_y - last->m_y) > KelTol::SiteOnLineExactly) {
+      out.push_back(side[static_cast<std::size_t>(at)]);
+      last = &p;
+    }
+  }
+  return out;
 }
 
-// What point k tells of the survey's scatter: its bulge off its
-// neighbours' line, or how far it bulges otherwise than they do, the
-// lesser. An arc's joints, evenly listed, bulge alike and tell nothing; a
-// point of a scattered side bulges by its scatter either way. Fitted to no
-// more than the neighbours' own bulges, so it cannot follow the scatter as
-// a circle through three scattered points may.
-double Spread(const Ring& pts, std::size_t k)
+// Whether point k is exactly, to round-off, a vertex of what its
+// neighbours draw: where the lines through the two points either side
+// cross, or on the circle through three of its neighbours, one at least
+// either side of it or the three nearest on one side, that passes a fourth
+// of them too. A corner between
+// sides listed exactly, and an arc's joints however many survey points lie
+// between them, are such points; a point a survey scattered is not, though
+// it may meet one circle by chance.
+bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
 {
-  const std::size_t n = pts.size();
-  const double own = Bulge(pts, k);
-  const double beside = (Bulge(pts, Wrap(k, -1, n)) + Bulge(pts, Wrap(k, 1, n))) / 2;
-  return std::min(std::fabs(own), std::fabs(own - beside));
+  const std::size_t k = side[j];
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1);
+  const std::vector<std::size_t> after = Beside(pts, side, j, 1);
+  std::vector<std::size_t> all(before);
+  all.insert(all.end(), after.begin(), after.end());
+  const double exactly = KelTol::SiteOnArcExactly;
+  // A corner's sides may run on past the side's ends (a corner listed again
+  // beside itself ends a side there).
+  const double apart = KelTol::SiteOnLineExactly;
+  const std::size_t b1 = Beyond(pts, k, -1, apart), a1 = Beyond(pts, k, 1, apart);
+  if (OffCrossing(pts[Beyond(pts, b1, -1, apart)], pts[b1], pts[a1], pts[Beyond(pts, a1, 1, apart)], pts[k]) <= exactly) {
+    return true;
+  }
+  // An arc's end joint (a tangent point) has the arc on one side only.
+  for (const std::vector<std::size_t>* one : {&before, &after}) {
+    const std::vector<std::size_t>& q = *one;
+    if (q.size() >= 4 && OffCircle(pts[q[0]], pts[q[1]], pts[q[2]], pts[k]) <= exactly &&
+        OffCircle(pts[q[0]], pts[q[1]], pts[q[2]], pts[q[3]]) <= exactly)
+      return true;
+  }
+  for (const std::size_t u : before) {
+    for (const std::size_t w : after) {
+      for (const std::size_t v : all) {
+        if (v == u || v == w || OffCircle(pts[u], pts[v], pts[w], pts[k]) > exactly)
+          continue;
+        for (const std::size_t x : all) {
+          if (x != u && x != v && x != w && OffCircle(pts[u], pts[v], pts[w], pts[x]) <= exactly) {
+            if (std::getenv("READ_DEBUG2")) std::fprintf(stderr, "exact %zu by circle %zu %zu %zu %zu (%.17g %.17g)\n", k, u, v, w, x, pts[k].m_x, pts[k].m_y);
+            return true;
+          }
+        }
+      }
+    }
+  }
+  return false;
 }
 
 // Per position along the side, how far the kept chain may pass from the
-// point: the scatter of the points about it (KelTol::SiteReadingWindow
-// either way: a side surveyed densely over part of its length is scattered
-// there alone), or the point's own residual where larger (a lone point a
-// hair off a clean side is that hair of noise, up to the survey's
-// millimetre), never more than cap. tau: the largest scatter found.
+// point. An exact vertex (ExactVertex) none: the chain keeps it. Any other the
+// side's scatter tau, measured once from the points that show any (how far
+// each lies off the line through its neighbours; points that show none
+// tell nothing of it), or its own distance off that line where larger (a
+// lone point a hair off a clean side is that hair of noise, up to the
+// survey's on-line distance), never more than cap.
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
   const std::size_t m = side.size();
-  std::vector<double> residual(m, 0.0), spread(m, 0.0);
+  std::vector<double> residual(m, 0.0), shown;
+  std::vector<bool> exact(m, false);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     residual[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
-    spread[j] = Spread(pts, side[j]);
+    exact[j] = ExactVertex(pts, side, j);
+    if (!exact[j] && residual[j] > KelTol::SiteOnLineExactly)
+      shown.push_back(residual[j]);
   }
-  const std::size_t w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
-  const auto window = [&](std::size_t j) {
-    return std::pair<std::size_t, std::size_t>{j > w ? j - w : 1, std::min(m - 1, j + w + 1)};
-  };
-  std::vector<double> local(m, KelTol::SiteOnLineExactly);
-  for (std::size_t j = 1; j + 1 < m; ++j) {
-    const auto [lo, hi] = window(j);
-    local[j] = Scatter(std::vector<double>(spread.begin() + static_cast<std::ptrdiff_t>(lo),
-                                           spread.begin() + static_cast<std::ptrdiff_t>(hi)),
-                       cap);
-  }
-  // A point takes the scatter of every window it lies in: the end of a
-  // scattered stretch beside a clean one is as scattered as the rest.
+  tau = Scatter(shown, cap);
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
-  tau = KelTol::SiteOnLineExactly;
   for (std::size_t j = 1; j + 1 < m; ++j) {
-    const auto [lo, hi] = window(j);
-    const double around = *std::max_element(local.begin() + static_cast<std::ptrdiff_t>(lo),
-                                            local.begin() + static_cast<std::ptrdiff_t>(hi));
-    tau = std::max(tau, around);
-    tol[j] = std::max(around, std::min(2 * residual[j], std::min(cap, KelTol::SiteOnLine)));
+    if (!exact[j])
+      tol[j] = std::max(tau, std::min(2 * residual[j], std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
 }
@@ -309,20 +340,7 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
 
 double Residual(const Ring& pts, std::size_t k, double apart)
 {
-  const std::size_t n = pts.size();
-  const CKelCoord2D& p = pts[k];
-  const std::size_t b = Beyond(pts, k, -1, apart), a = Beyond(pts, k, 1, apart);
-  double off = OffLine(pts[b], pts[a], p);
-  if (n < 5)
-    return off;
-  const std::size_t bb = Beyond(pts, b, -1, apart), aa = Beyond(pts, a, 1, apart);
-  if (bb == a || aa == b || bb == aa)
-    return off;
-  // Every circle through three of the four neighbours: one of them may be a
-  // survey point on a chord beside an arc's joint.
-  for (const auto& [u, v, w] : {std::array<std::size_t, 3>{bb, b, a}, {b, a, aa}, {bb, b, aa}, {bb, a, aa}})
-    off = std::min(off, OffCircle(pts[u], pts[v], pts[w], p));
-  return std::min(off, OffCrossing(pts[bb], pts[b], pts[a], pts[aa], p));
+  return OffLine(pts[Beyond(pts, k, -1, apart)], pts[Beyond(pts, k, 1, apart)], pts[k]);
 }
 
 double Scatter(std::vector<double> residuals, double cap)
@@ -330,7 +348,7 @@ double Scatter(std::vector<double> residuals, double cap)
   // A few points say nothing of a survey's scatter.
   if (residuals.size() < static_cast<std::size_t>(KelTol::SiteScatterPoints))
     return KelTol::SiteOnLineExactly;
-  const auto q = residuals.begin() + static_cast<std::ptrdiff_t>((residuals.size() - 1) / 4);
+  const auto q = residuals.begin() + static_cast<std::ptrdiff_t>((residuals.size() - 1) / 2);
   std::nth_element(residuals.begin(), q, residuals.end());
   return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * *q));
 }
@@ -349,6 +367,12 @@ SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, doubl
     std::vector<bool> keep(side.size(), false);
     for (const std::size_t j : FewestWithin(pts, side, tol, SplitWithin(pts, side, tol)))
       keep[j] = true;
+    if (std::getenv("READ_DEBUG") && side.size() > 10) {
+      int c=0; for (std::size_t j = 0; j < side.size(); ++j) if (keep[j]) ++c;
+      std::fprintf(stderr, "side %zu pts from %zu tau %g cap %g kept %d:", side.size(), side[0], tau, cap, c);
+      for (std::size_t j = 0, c2=0; j < side.size() && c2 < 40; ++j) if (keep[j]) { std::fprintf(stderr, " %zu(%.2g)", j, tol[j]); ++c2; }
+      std::fprintf(stderr, "\n");
+    }
     for (std::size_t j = 0; j + 1 < side.size(); ++j) {
       out.m_Corner[side[j]] = keep[j];
       out.m_Scatter[side[j]] = tau;

@@ -172,13 +172,17 @@ inline constexpr double SiteSurveyRepeat = 1e-6;
 // A survey point this near a line lies on it: round-off of coordinates
 // 3e5 m from the origin, far below any distance a survey measures.
 inline constexpr double SiteOnLineExactly = 1e-8;
+// A survey point this near the circle through others lies on the arc they
+// draw: the round-off of a circle fitted 3e5 m from the origin, far below
+// the scatter of any survey.
+inline constexpr double SiteOnArcExactly = 1e-9;
 // A side's scatter (kel_reading): this many times the lower quartile of
 // what remains of its points once the line or circle through their
 // neighbours is taken away. A point scattered uniformly by s leaves about
 // s / 4 there; the factor brings tau to about twice s, as a simplified
 // chord's own ends carry the scatter too, so a scattered straight side reads
 // as one line while an arc's joints, which leave nothing, stay.
-inline constexpr double SiteScatterFactor = 12;
+inline constexpr double SiteScatterFactor = 5;
 // The most a side's scatter may be, as a share of the lot's tiny size:
 // a listing scattered wider than half of what the lot reads as noise
 // draws what it lists.
@@ -187,6 +191,7 @@ inline constexpr double SiteScatterCap = 0.5;
 // split's own chords: enough for a joint among the survey points of the
 // chords beside it, few enough that the reading costs O(n) per side.
 inline constexpr int SiteReadingWindow = 24;
+inline constexpr int SiteArcNeighbours = 6;
 // A side's scatter is measured only over at least this many points: a few
 // points say nothing of a survey's scatter.
 inline constexpr int SiteScatterPoints = 8;

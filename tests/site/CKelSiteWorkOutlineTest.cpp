@@ -588,13 +588,8 @@ TEST(CKelSiteWorkOutline, RunsBackAtTheSameEdgeFromEveryStart)
 // each joint within 1 mm of its neighbours' line). Turned, moved 3e5 m,
 // mirrored, listed from every fourth point: the same points stay where
 // listed and the same are put on their sides. An evenly chorded arc keeps
-// its joints as listed; its first, the tangent point on the west side's
-// line, goes onto the line from the west side's far corner where it lies
-// within its own residual of that line (r 1 m: 0.53 mm off it, nothing
-// nearer), and stays where the circle through its far neighbours passes
-// nearer it (r 10 m: 0.1 mm, the line 0.83 mm): either way the outline
-// stays within that residual of the one listed. A point within 1 mm of its
-// side goes onto it.
+// its joints as listed, its first too: the tangent point lies exactly on
+// the arc its joints draw. A point within 1 mm of its side goes onto it.
 TEST(CKelSiteWorkOutline, PutsTheSamePointsOnTheirSidesWhereverTheLotLies)
 {
   struct Row {
@@ -604,7 +599,7 @@ TEST(CKelSiteWorkOutline, PutsTheSamePointsOnTheirSidesWhereverTheLotLies)
     std::vector<std::pair<double, double>> m_West;
     std::size_t m_Moved;
   };
-  const Row rows[] = {{"r 1 m in 48 chords", 1, 48, {}, 1},
+  const Row rows[] = {{"r 1 m in 48 chords", 1, 48, {}, 0},
                       {"r 10 m in 120 chords", 10, 120, {}, 0},
                       {"a point 0.5 mm out", 0, 0, {{7, 5e-4}}, 1},
                       {"points 0.4 mm out and in", 0, 0, {{4, 4e-4}, {8, -4e-4}}, 2},
