@@ -50,6 +50,31 @@ bool EdgeDirection(const CKelHSite* site, int j, double* c, double* s)
   return true;
 }
 
+// The unit direction of run r's whole line.
+CKelCoord2D RunDirection(const CKelHSite* site, int r)
+{
+  const CKelHsiteSphereTable& edge = site->Vertex(r).m_Sphere;
+  return CKelCoord2D(edge.m_EdgeCos, edge.m_EdgeSin);
+}
+
+// The half cut at p, the begin (end -1) or the end (+1) of a side of joined
+// runs, along the bisector of the corner between the side beyond (along
+// `beyond`) and the checked side's whole line; square to that line where
+// the two turn back on each other.
+void JoinedHalfCut(CKelBlockCubeList& blocks, const CKelCoord2D& p, const CKelCoord2D& beyond,
+                   const CSyasenCheckSiteRuns::CheckedSide& side, int end)
+{
+  const CKelCoord2D own(side.m_Cos, side.m_Sin);
+  double c = 1, s = 0;
+  const bool halved = end < 0 ? CSyasenCheckSiteRuns::Bisector(beyond, own, &c, &s)
+                              : CSyasenCheckSiteRuns::Bisector(own, beyond, &c, &s);
+  if (!halved) {
+    c = -side.m_Sin;
+    s = side.m_Cos;
+  }
+  CSyasenCheckBlockParam::CutBlock(blocks, p, Plus(p, end * c, end * s), kRight);
+}
+
 // The radial cuts read a block's outline without the points a survey adds,
 // so the pieces of a cut merge back and the rays meet the corners of the
 // clean outline.
@@ -92,15 +117,21 @@ void CSyasenCheckBlockParam::DoBegHalfCut(const CSyasenCheckSiteRuns& runs, CKel
   if (!ValidEdge(runs.Stored(), edge))
     return;
   const CKelHSite* site = runs.Site();
-  const int run = runs.Edge(edge);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(edge, m_BegPoint, m_EndPoint);
+  const int run = checked.m_First;
   double c = 1, s = 0;
   if (runs.InnerCut(run, m_BegPoint, &c, &s)) {
     CutBlock(blocks, m_BegPoint, Plus(m_BegPoint, -c, -s), kRight);
     return;
   }
   const int side = runs.SideBefore(run);
-  site->CalcBegHalfCutAngleFrom(side >= 0 ? side : site->Prev(run), run, &c, &s);
-  CutBlock(blocks, m_BegPoint, Plus(m_BegPoint, c, s), kRight);
+  const int before = side >= 0 ? side : site->Prev(run);
+  if (!checked.Joined()) {
+    site->CalcBegHalfCutAngleFrom(before, run, &c, &s);
+    CutBlock(blocks, m_BegPoint, Plus(m_BegPoint, c, s), kRight);
+    return;
+  }
+  JoinedHalfCut(blocks, m_BegPoint, RunDirection(site, before), checked, -1);
 }
 
 void CSyasenCheckBlockParam::DoEndHalfCut(CSyasenCheck*, const CKelHSite* site, CKelBlockCubeList& blocks,
@@ -114,15 +145,21 @@ void CSyasenCheckBlockParam::DoEndHalfCut(const CSyasenCheckSiteRuns& runs, CKel
   if (!ValidEdge(runs.Stored(), edge))
     return;
   const CKelHSite* site = runs.Site();
-  const int run = runs.Edge(edge);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(edge, m_BegPoint, m_EndPoint);
+  const int run = checked.m_Last;
   double c = 1, s = 0;
   if (runs.InnerCut(run, m_EndPoint, &c, &s)) {
     CutBlock(blocks, m_EndPoint, Plus(m_EndPoint, c, s), kRight);
     return;
   }
   const int side = runs.SideAfter(run);
-  site->CalcEndHalfCutAngleTo(m_EndPoint, run, side >= 0 ? side : site->Next(run), &c, &s);
-  CutBlock(blocks, m_EndPoint, Plus(m_EndPoint, c, s), kRight);
+  const int after = side >= 0 ? side : site->Next(run);
+  if (!checked.Joined()) {
+    site->CalcEndHalfCutAngleTo(m_EndPoint, run, after, &c, &s);
+    CutBlock(blocks, m_EndPoint, Plus(m_EndPoint, c, s), kRight);
+    return;
+  }
+  JoinedHalfCut(blocks, m_EndPoint, RunDirection(site, after), checked, +1);
 }
 
 void CSyasenCheckBlockParam::DoHorzCut(CSyasenCheck*, const CKelHSite* site, CKelBlockCubeList& blocks,
@@ -131,14 +168,13 @@ void CSyasenCheckBlockParam::DoHorzCut(CSyasenCheck*, const CKelHSite* site, CKe
   DoHorzCut(CSyasenCheckSiteRuns(site), blocks, edge);
 }
 
-// Along the line of the edge's whole run.
+// Along the line of the checked side's whole run, or its runs.
 void CSyasenCheckBlockParam::DoHorzCut(const CSyasenCheckSiteRuns& runs, CKelBlockCubeList& blocks, int edge) const
 {
   if (!ValidEdge(runs.Stored(), edge))
     return;
-  const CKelSiteTable& v = runs.Site()->Vertex(runs.Edge(edge));
-  const CKelCoord2D& p = v.m_Sphere.m_EdgePos[0];
-  CutBlock(blocks, p, Plus(p, v.m_Sphere.m_EdgeCos, v.m_Sphere.m_EdgeSin), kRight);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(edge, m_BegPoint, m_EndPoint);
+  CutBlock(blocks, checked.m_Beg, Plus(checked.m_Beg, checked.m_Cos, checked.m_Sin), kRight);
 }
 
 namespace {
@@ -215,7 +251,8 @@ void CSyasenCheckBlockParam::DoBegVertCut(const CSyasenCheckSiteRuns& runs, CKel
   if (!ValidEdge(runs.Stored(), storedEdge))
     return;
   const CKelHSite* site = runs.Site();
-  const int edge = runs.Edge(storedEdge);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(storedEdge, m_BegPoint, m_EndPoint);
+  const int edge = checked.m_First;
   CKelCoord2D before, after;
   if (runs.InnerSides(edge, m_BegPoint, &before, &after)) {
     BegVertCut(blocks, m_BegPoint, {m_BegPoint, after.m_x, after.m_y, before.m_x, before.m_y});
@@ -225,16 +262,15 @@ void CSyasenCheckBlockParam::DoBegVertCut(const CSyasenCheckSiteRuns& runs, CKel
   double c = 1, s = 0;
   if (j < 0 || !EdgeDirection(site, j, &c, &s))
     return;
-  const CKelCoord2D& next = EdgeStart(site, edge + 1);
+  const CKelCoord2D& next = checked.m_End;
   const CKelCoord2D& corner = EdgeStart(site, j + 1);
-  // The turn is read towards the run's end, from the corner the side before
-  // ends at (a corner cut between them included).
+  // The turn is read towards the side's end, from the corner the side
+  // before ends at (a corner cut between them included).
   const double vx = next.m_x - corner.m_x, vy = next.m_y - corner.m_y;
   if (c * vy - s * vx > 0)
     return;
-  const CKelSiteTable& own = site->Vertex(edge);
-  const CKelCoord2D& p = EdgeStart(site, edge);
-  VertCut(blocks, p, {p, own.m_Sphere.m_EdgeCos, own.m_Sphere.m_EdgeSin, c, s}, kLeft, vx * c + vy * s < 0);
+  const CKelCoord2D& p = checked.m_Beg;
+  VertCut(blocks, p, {p, checked.m_Cos, checked.m_Sin, c, s}, kLeft, vx * c + vy * s < 0);
 }
 
 void CSyasenCheckBlockParam::DoEndVertCut(CSyasenCheck*, const CKelHSite* stored, CKelBlockCubeList& blocks,
@@ -250,7 +286,8 @@ void CSyasenCheckBlockParam::DoEndVertCut(const CSyasenCheckSiteRuns& runs, CKel
   if (!ValidEdge(runs.Stored(), storedEdge))
     return;
   const CKelHSite* site = runs.Site();
-  const int edge = runs.Edge(storedEdge);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(storedEdge, m_BegPoint, m_EndPoint);
+  const int edge = checked.m_Last;
   CKelCoord2D before, after;
   if (runs.InnerSides(edge, m_EndPoint, &before, &after)) {
     EndVertCut(blocks, m_EndPoint, {m_EndPoint, before.m_x, before.m_y, after.m_x, after.m_y});
@@ -260,15 +297,13 @@ void CSyasenCheckBlockParam::DoEndVertCut(const CSyasenCheckSiteRuns& runs, CKel
   double c = 1, s = 0;
   if (j < 0 || !EdgeDirection(site, j, &c, &s))
     return;
-  const CKelCoord2D& own = EdgeStart(site, edge);
+  const CKelCoord2D& own = checked.m_Beg;
   const CKelCoord2D& corner = EdgeStart(site, j);
   const double vx = own.m_x - corner.m_x, vy = own.m_y - corner.m_y;
   // A straight continuation is cut at the begin side only.
   if (c * vy - s * vx >= 0)
     return;
-  const CKelSiteTable& v = site->Vertex(edge);
-  VertCut(blocks, m_EndPoint, {own, v.m_Sphere.m_EdgeCos, v.m_Sphere.m_EdgeSin, c, s}, kRight,
-          vx * c + vy * s < 0);
+  VertCut(blocks, m_EndPoint, {own, checked.m_Cos, checked.m_Sin, c, s}, kRight, vx * c + vy * s < 0);
 }
 
 bool CSyasenCheckBlockParam::SearchSiteNo(CSyasenCheck*, const CKelHSite* site, const CKelCoord2D& point,
@@ -345,9 +380,9 @@ void CSyasenCheckBlockParam::CutRadial(const CSyasenCheckSiteRuns& runs, CKelBlo
   MoveSide(blocks, taken, p, q, takenSide);
   if (!cpnt.m_bBaseCut || !ValidEdge(runs.Stored(), m_SiteNo))
     return;
-  const CKelSiteTable& v = runs.Site()->Vertex(runs.Edge(m_SiteNo));
-  const CKelCoord2D& e = v.m_Sphere.m_EdgePos[0];
-  CutBlock(taken, e, Plus(e, v.m_Sphere.m_EdgeCos, v.m_Sphere.m_EdgeSin), kRight);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(m_SiteNo, m_BegPoint, m_EndPoint);
+  const CKelCoord2D& e = checked.m_Beg;
+  CutBlock(taken, e, Plus(e, checked.m_Cos, checked.m_Sin), kRight);
   CutBlock(taken, p, Plus(p, -uy, ux), kLeft);
   blocks.insert(blocks.end(), taken.begin(), taken.end());
 }

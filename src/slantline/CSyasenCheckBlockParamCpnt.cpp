@@ -121,11 +121,13 @@ bool CSyasenCheckBlockParam::CheckBaseLine(const CSyasenCheckSiteRuns& runs, CRo
   const CKelHSite* stored = runs.Stored();
   if (!ValidEdge(stored, m_SiteNo))
     return false;
-  const int run = runs.Edge(m_SiteNo);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(m_SiteNo, m_BegPoint, m_EndPoint);
+  const int run = checked.m_First;
   const CKelHSite* site = run >= 0 ? runs.Site() : stored;
   const int edge = run >= 0 ? run : m_SiteNo;
-  const CKelSiteTable& v = site->Vertex(edge);
-  const CKelSiteTable& next = site->Vertex(edge + 1);
+  // Runs joined into the checked side are measured as one edge.
+  const CKelSiteTable& v = checked.Joined() ? runs.SideRecord(checked) : site->Vertex(edge);
+  const CKelCoord2D& next = checked.Joined() ? checked.m_End : site->Vertex(edge + 1);
   if (v.IsRoad()) {
     line = v.GetRoadLineParam(false, next);
     return true;
@@ -241,7 +243,8 @@ bool CSyasenCheckBlockParam::GetBegArcParam(const CSyasenCheckSiteRuns& runs, co
   if (!ValidEdge(runs.Stored(), m_SiteNo))
     return false;
   const CKelHSite* site = runs.Site();
-  const int edge = runs.Edge(m_SiteNo);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(m_SiteNo, m_BegPoint, m_EndPoint);
+  const int edge = checked.m_First;
   const double r = (m_BegPoint.m_y - line.m_Beg.m_y) * line.m_Cos - (m_BegPoint.m_x - line.m_Beg.m_x) * line.m_Sin;
   CKelCoord2D before, after;
   if (runs.InnerSides(edge, m_BegPoint, &before, &after))
@@ -250,8 +253,7 @@ bool CSyasenCheckBlockParam::GetBegArcParam(const CSyasenCheckSiteRuns& runs, co
   const CKelSiteTable& prev = site->Vertex(site->Prev(edge));
   if (prev.IsSumikiri())
     return false;
-  const CKelSiteTable& own = site->Vertex(edge);
-  const double c = own.m_Sphere.m_EdgeCos, s = own.m_Sphere.m_EdgeSin;
+  const double c = checked.m_Cos, s = checked.m_Sin;
   const CKelCoord2D& w0 = prev.m_Sphere.m_EdgePos[0];
   const double k = c * (w0.m_y - m_BegPoint.m_y) - s * (w0.m_x - m_BegPoint.m_x);
   // No arc at a corner that does not turn away from the site.
@@ -273,7 +275,8 @@ bool CSyasenCheckBlockParam::GetEndArcParam(const CSyasenCheckSiteRuns& runs, co
   if (!ValidEdge(runs.Stored(), m_SiteNo))
     return false;
   const CKelHSite* site = runs.Site();
-  const int edge = runs.Edge(m_SiteNo);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(m_SiteNo, m_BegPoint, m_EndPoint);
+  const int edge = checked.m_Last;
   const double r = (m_EndPoint.m_y - line.m_Beg.m_y) * line.m_Cos - (m_EndPoint.m_x - line.m_Beg.m_x) * line.m_Sin;
   CKelCoord2D before, after;
   if (runs.InnerSides(edge, m_EndPoint, &before, &after))
@@ -282,8 +285,7 @@ bool CSyasenCheckBlockParam::GetEndArcParam(const CSyasenCheckSiteRuns& runs, co
   const CKelSiteTable& next = site->Vertex(q);
   if (next.IsSumikiri())
     return false;
-  const CKelSiteTable& own = site->Vertex(edge);
-  const double c = own.m_Sphere.m_EdgeCos, s = own.m_Sphere.m_EdgeSin;
+  const double c = checked.m_Cos, s = checked.m_Sin;
   const CKelCoord2D& w0 = site->Vertex(q + 1).m_Sphere.m_EdgePos[0];
   const double k = c * (w0.m_y - m_EndPoint.m_y) - s * (w0.m_x - m_EndPoint.m_x);
   if (k > 0 || std::fabs(k) <= KelTol::SlantPiece)

@@ -180,22 +180,118 @@ bool CSyasenCheckSiteRuns::InnerSides(int r, const CKelCoord2D& p, CKelCoord2D* 
   return true;
 }
 
+// The sum of the two sides' inward normals halves the joint's angle and
+// stays exact as the joint straightens.
+bool CSyasenCheckSiteRuns::Bisector(const CKelCoord2D& before, const CKelCoord2D& after, double* c, double* s)
+{
+  const double nx = -before.m_y - after.m_y, ny = before.m_x + after.m_x, len = std::hypot(nx, ny);
+  if (!(len > 0))
+    return false;
+  *c = nx / len;
+  *s = ny / len;
+  return true;
+}
+
 bool CSyasenCheckSiteRuns::InnerCut(int r, const CKelCoord2D& p, double* c, double* s) const
 {
   CKelCoord2D u, v;
   if (!InnerSides(r, p, &u, &v))
     return false;
-  // The sum of the two sides' inward normals halves the joint's angle and
-  // stays exact as the joint straightens.
-  const double nx = -u.m_y - v.m_y, ny = u.m_x + v.m_x, len = std::hypot(nx, ny);
-  if (!(len > 0)) {
+  if (!Bisector(u, v, c, s)) {
     // Sides turning back on each other: square to the run's own line.
     const CKelHsiteSphereTable& line = Work().Runs().Vertex(r).m_Sphere;
     *c = -line.m_EdgeSin;
     *s = line.m_EdgeCos;
-    return true;
   }
-  *c = nx / len;
-  *s = ny / len;
   return true;
+}
+
+CSyasenCheckSiteRuns::CheckedSide CSyasenCheckSiteRuns::Checked(int storedEdge, const CKelCoord2D& beg,
+                                                                const CKelCoord2D& end) const
+{
+  CheckedSide side;
+  const int run = Edge(storedEdge);
+  if (run < 0) {
+    // Outside every run: the stored edge as it stands, where there is one.
+    if (m_Stored != nullptr && storedEdge >= 0 && storedEdge < m_Stored->GetSize()) {
+      const CKelHsiteSphereTable& own = m_Stored->Vertex(storedEdge).m_Sphere;
+      side.m_Beg = m_Stored->EdgeStart(storedEdge);
+      side.m_End = m_Stored->EdgeStart(storedEdge + 1);
+      side.m_Cos = own.m_EdgeCos;
+      side.m_Sin = own.m_EdgeSin;
+    }
+    return side;
+  }
+  side.m_First = side.m_Last = run;
+  if (Finite(beg) && Finite(end)) {
+    JoinAlong(side, beg, end, +1);
+    JoinAlong(side, beg, end, -1);
+  }
+  const CKelHSite& runs = Work().Runs();
+  side.m_Beg = runs.EdgeStart(side.m_First);
+  side.m_End = runs.EdgeStart(side.m_Last + 1);
+  const CKelHsiteSphereTable& own = runs.Vertex(run).m_Sphere;
+  side.m_Cos = own.m_EdgeCos;
+  side.m_Sin = own.m_EdgeSin;
+  if (!side.Joined())
+    return side;
+  // A joined side is the check's own line, from beg to end, spanning its
+  // runs: neither the line of whichever run the check was named by nor the
+  // chord between corners the reading may have moved by the survey's
+  // scatter, whose tilt a short side would carry far across a deep lot.
+  const double len = length_2point(beg, end);
+  side.m_Cos = (end.m_x - beg.m_x) / len;
+  side.m_Sin = (end.m_y - beg.m_y) / len;
+  const auto foot = [&](const CKelCoord2D& p) {
+    const double t = (p.m_x - beg.m_x) * side.m_Cos + (p.m_y - beg.m_y) * side.m_Sin;
+    return CKelCoord2D(beg.m_x + t * side.m_Cos, beg.m_y + t * side.m_Sin);
+  };
+  side.m_Beg = foot(side.m_Beg);
+  side.m_End = foot(side.m_End);
+  return side;
+}
+
+void CSyasenCheckSiteRuns::JoinAlong(CheckedSide& side, const CKelCoord2D& beg, const CKelCoord2D& end, int step) const
+{
+  const CKelHSite& runs = Work().Runs();
+  const int n = runs.GetSize();
+  const double tiny = Work().Tiny();
+  const double len = length_2point(beg, end);
+  if (!(len > 2 * tiny))
+    return;
+  const double c = (end.m_x - beg.m_x) / len, s = (end.m_y - beg.m_y) / len;
+  // Each joint crossed lies farther on towards the end sought than the one
+  // before, so the walk never turns back round a spike or the outline. A
+  // joint within the tiny size of an end is that end's corner, as a run
+  // starting there is (RunStartingAt).
+  double reached = step > 0 ? 0 : len;
+  const auto count = [&] { return ((side.m_Last - side.m_First) % n + n) % n + 1; };
+  while (count() < n) {
+    const CKelCoord2D& joint = runs.EdgeStart(step > 0 ? side.m_Last + 1 : side.m_First);
+    const double t = (joint.m_x - beg.m_x) * c + (joint.m_y - beg.m_y) * s;
+    const bool ahead = step > 0 ? t > reached && t < len : t < reached && t > 0;
+    if (!ahead || !(length_2point(joint, beg) > tiny && length_2point(joint, end) > tiny) ||
+        !(kel_polyline::OffLine(beg, end, joint) <= tiny))
+      return;
+    reached = t;
+    if (step > 0)
+      side.m_Last = (side.m_Last + 1) % n;
+    else
+      side.m_First = (side.m_First + n - 1) % n;
+  }
+}
+
+CKelSiteTable CSyasenCheckSiteRuns::SideRecord(const CheckedSide& side) const
+{
+  const CKelHSite& runs = Work().Runs();
+  CKelSiteTable rec = runs.Vertex(side.m_First);
+  const CKelSiteTable& last = runs.Vertex(side.m_Last);
+  rec.m_RoadWidthEnd = last.m_RoadWidthEnd;
+  rec.m_RoadHeight2 = last.m_RoadHeight2;
+  static_cast<CKelCoord2D&>(rec) = side.m_Beg;
+  rec.m_Sphere.m_EdgePos[0] = side.m_Beg;
+  rec.m_Sphere.m_EdgeCos = side.m_Cos;
+  rec.m_Sphere.m_EdgeSin = side.m_Sin;
+  rec.m_Sphere.m_EdgeLen = length_2point(side.m_Beg, side.m_End);
+  return rec;
 }

@@ -70,10 +70,47 @@ public:
   // joint there for the corner they turn at. False when p does not lie
   // inside run r.
   bool InnerSides(int r, const CKelCoord2D& p, CKelCoord2D* before, CKelCoord2D* after) const;
+  // The unit direction into the site halving the corner where a side along
+  // unit direction `before` meets one along `after`; false where the two
+  // turn back on each other and no line halves them.
+  static bool Bisector(const CKelCoord2D& before, const CKelCoord2D& after, double* c, double* s);
+
+  // --- The checked side
+  // A check names one stored edge and runs from beg to end. A straight side
+  // whose listed points stray by a few millimetres may be read as several
+  // runs, each turning from the next by its points' scatter over its short
+  // length; a joint of two of them lying between the check's ends is no end
+  // of the check, or the cut there would take a bend of millimetres for the
+  // side's corner. So the checked side is every run from the named one back
+  // to the one the begin lies in and on to the one the end lies in, across
+  // joints whose feet lie between its ends, farther than the tiny size from
+  // both (a joint that near an end is that end's corner), and that lie
+  // within the tiny size of the line beg -> end: the scale at which the work
+  // outline itself reads a survey's points as noise. A joint farther off is
+  // a corner of the lot, and the check stops at it as before.
+  // A side of one run is that run; a joined side lies on the line beg ->
+  // end, from the foot of its first run's start to that of its last run's
+  // end.
+  struct CheckedSide {
+    int m_First = -1, m_Last = -1;  // runs, in outline order (the walk may wrap)
+    CKelCoord2D m_Beg, m_End;
+    double m_Cos = 1, m_Sin = 0;  // unit direction
+    bool Joined() const { return m_First != m_Last; }
+  };
+  // m_First and m_Last are -1 where storedEdge lies in no run; the side is
+  // then the stored edge itself.
+  CheckedSide Checked(int storedEdge, const CKelCoord2D& beg, const CKelCoord2D& end) const;
+  // The record a joined side reads as one edge: its first run's, starting
+  // at the side's start, with the road's width and height at its end taken
+  // from its last run.
+  CKelSiteTable SideRecord(const CheckedSide& side) const;
 
 private:
   const CKelSiteWorkOutline& Work() const;
   int SideFrom(int r, int step) const;
+  // Extends the side by whole runs while the next joint (step +1 after
+  // m_Last, -1 before m_First) lies inside the stretch beg -> end.
+  void JoinAlong(CheckedSide& side, const CKelCoord2D& beg, const CKelCoord2D& end, int step) const;
 
   const CKelHSite* m_Stored;
   // Made on first use (a const reader may be the first).

@@ -35,7 +35,9 @@
 // On a stream of its own too: a triangle with a corner listed again 1 um to
 // 2 mm away, or a lot whose roads meet across a corner cut with a corner
 // doubled 1 to 50 um away, judged clean against the model and listed so
-// within the survey's scale.
+// within the survey's scale. And on another: a road side listed every 0.5
+// to 3 m with 0 to 5 mm of scatter and a lone point millimetres off near a
+// corner (ScatteredSide), within the survey's scale.
 
 #include <algorithm>
 #include <array>
@@ -45,6 +47,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CSyasenCheck.h"
@@ -470,8 +473,11 @@ inline Change DenseSurvey(const Lot& lot, int side, Rng& rng)
 // 1e-6 d^2 + 2 d s for areas (times the blocks' 10 m height for volumes).
 // A corner the survey may read anywhere within `slide` along its sides
 // (CornerSlide) moves the readings by as much: 2 slide for points,
-// 2 d slide for areas.
-inline std::string DenseJudge(const Readings& clean, const Readings& got, double d, double s, double slide)
+// 2 d slide for areas. A side whose line the change may turn by `turn`
+// (Change::m_Turn: a corner read at a point folded into it) carries the
+// cuts squared to it across the lot: d turn for points, d^2 turn for areas.
+inline std::string DenseJudge(const Readings& clean, const Readings& got, double d, double s, double slide,
+                              double turn = 0)
 {
   static const char* const forms[] = {"half cuts", "vertical cuts", "check points", "radial volumes",
                                       "radial points"};
@@ -488,8 +494,8 @@ inline std::string DenseJudge(const Readings& clean, const Readings& got, double
   };
   for (std::size_t f = 0; f < clean.size(); ++f) {
     const bool points = f == 2 || f == 4;
-    const double tol = points ? 1e-6 * std::max(1.0, d) + 20 * s + 2 * slide
-                              : 10 * (1e-6 * std::max(1.0, d * d) + 2 * d * (s + slide));
+    const double tol = points ? 1e-6 * std::max(1.0, d) + 20 * s + 2 * slide + d * turn
+                              : 10 * (1e-6 * std::max(1.0, d * d) + 2 * d * (s + slide) + d * d * turn);
     // A corner read elsewhere within its slide lengthens or shortens the
     // stretch the check points are laid on: as many points as before, or
     // each still beside one of the clean reading's.
@@ -935,6 +941,98 @@ inline void JudgeSurveyedArc(std::uint64_t seed, std::vector<Case>& cases)
   cases.push_back(c);
 }
 
+// A road side surveyed coarsely (a stream of its own): the seed's lot, one
+// of its road sides listed every 0.5 to 3 m with each point 0 to 5 mm off
+// it either way, and a lone point 0.5 to 10 mm off it 2 to 30 cm from one
+// of its corners; checked through its first or its last piece at a
+// placement drawn, within the departure (DenseJudge) of the clean check.
+// Such scatter may leave the side in several runs, and a lone point off by
+// more than the on-line distance is a joint of its own: the check reads
+// its side from its begin to its end all the same. Chords of an arc are
+// left to the arc's own stream: scatter of millimetres hides the joints.
+inline Change ScatteredSide(const Lot& lot, int side, Rng& rng)
+{
+  const std::size_t m = lot.m_Corners.size();
+  const CKelCoord2D& a = lot.m_Corners[static_cast<std::size_t>(side)];
+  const CKelCoord2D& b = lot.m_Corners[(static_cast<std::size_t>(side) + 1) % m];
+  const double len = a.GetLength(b);
+  const double pitch = Uniform(rng, 0.5, 3);
+  const double scatter = Coin(rng, 0.2) ? 0.0 : LogUniform(rng, 1e-4, 5e-3);
+  const double near = Uniform(rng, 0.02, 0.3), off = (Coin(rng) ? 1 : -1) * LogUniform(rng, 5e-4, 1e-2);
+  const bool nearEnd = Coin(rng);
+  // (along, across) of each point put on the side, in order from a.
+  std::vector<std::pair<double, double>> put;
+  const int pieces = std::max(1, static_cast<int>(std::round(len / pitch)));
+  for (int j = 1; j < pieces; ++j)
+    put.emplace_back(len * j / pieces, Uniform(rng, -scatter, scatter));
+  put.emplace_back(nearEnd ? len - near : near, off);
+  std::sort(put.begin(), put.end());
+  // The side's corner, then its points in place of any the lot lists on it.
+  Listing out;
+  for (const Pt& at : lot.m_Listing) {
+    if (at.m_Side == side && at.m_P.GetLength(a) > 0)
+      continue;
+    out.push_back(at);
+    if (at.m_Side != side)
+      continue;
+    for (const auto& [along, across] : put)
+      out.push_back({Along(a, b, along, across), side});
+  }
+  Change change{ChangeKind::Surveyed,
+                "side " + std::to_string(side) + " listed every " + Num(len / pieces) + ", scatter " +
+                    Num(scatter) + ", a point " + Num(off) + " off " + Num(near) + " from its " +
+                    (nearEnd ? "end" : "begin"),
+                out, std::max(scatter, std::fabs(off))};
+  // As the site sweep's OnSide: within the tiny size of its corner, the
+  // piece to the corner may be folded into the side beyond, whose corner is
+  // then read at the point, turning the side.
+  const CKelCoord2D& corner = nearEnd ? b : a;
+  const CKelCoord2D p = Along(a, b, nearEnd ? len - near : near, off);
+  if (p.GetLength(corner) <= lot.Tiny()) {
+    const CKelCoord2D& beyond = lot.m_Corners[(static_cast<std::size_t>(side) + (nearEnd ? 2 : m - 1)) % m];
+    change.m_Size = std::max(change.m_Size, OffLine(beyond, corner, p));
+    change.m_Turn = change.m_Size / std::min(len, beyond.GetLength(corner));
+    change.m_Near = corner;
+  }
+  return change;
+}
+
+inline void JudgeScatteredSide(std::uint64_t seed, std::vector<Case>& cases)
+{
+  Rng rng(seed ^ 0x5ca77e2ed51deULL);
+  Rng own(seed);
+  const Lot lot = MakeLot(own);
+  const std::vector<Placement> places = Placements(rng);
+  const std::vector<int> roads = RoadSides(lot);
+  if (roads.empty() || IsArcLot(lot))
+    return;
+  const int side = roads[static_cast<std::size_t>(Pick(rng, static_cast<int>(roads.size())))];
+  const Change change = ScatteredSide(lot, side, rng);
+  const Placement& at = places[static_cast<std::size_t>(Pick(rng, static_cast<int>(places.size())))];
+  const bool lastPiece = Coin(rng);
+  const std::size_t m = lot.m_Corners.size();
+  const CKelCoord2D& a = lot.m_Corners[static_cast<std::size_t>(side)];
+  const CKelCoord2D& b = lot.m_Corners[(static_cast<std::size_t>(side) + 1) % m];
+  // As in Widened: a corner the survey may read elsewhere within its slide,
+  // past a listed point, makes the end piece part of the side beside it.
+  const double slideA = CornerSlide(lot, change.m_Listing, side, change.m_Size);
+  const double slideB = CornerSlide(lot, change.m_Listing, side + 1, change.m_Size);
+  for (const Pt& q : change.m_Listing) {
+    if (q.m_Side != side)
+      continue;
+    const double fromA = q.m_P.GetLength(a), fromB = q.m_P.GetLength(b);
+    if ((fromA > 0 && fromA <= slideA) || (fromB > 0 && fromB <= slideB) ||
+        !TellsPointFromCorners(lot, side, q.m_P, OffLine(a, b, q.m_P)))
+      return;
+  }
+  const Readings clean = Read(lot, lot.m_Listing, places.front(), side, false);
+  Case c{lot.m_Name, change.m_Name + (lastPiece ? ", its last piece checked" : ""), at.m_Name,
+         Describe(change.m_Listing), side, {}};
+  c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), lot.Diameter(), change.m_Size,
+                             std::max(slideA, slideB), change.m_Turn);
+  cases.push_back(c);
+}
+
 // One lot of the seed: a road side checked clean at every placement, then
 // `changes` changes each at a placement drawn from them.
 inline std::vector<Case> Sweep(std::uint64_t seed, int changes)
@@ -997,6 +1095,7 @@ inline std::vector<Case> Sweep(std::uint64_t seed, int changes)
   Widened(seed, cases);
   JudgeCornerListedAgain(seed, cases);
   JudgeSurveyedArc(seed, cases);
+  JudgeScatteredSide(seed, cases);
   return cases;
 }
 

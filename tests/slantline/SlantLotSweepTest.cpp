@@ -22,7 +22,7 @@ constexpr int kChangesPerLot = 8;
 TEST(SlantLotSweep, ACheckedRoadSideReadsAsTheCleanOneWhereverAndHoweverItIsListed)
 {
   std::map<std::string, int> broken;
-  int cases = 0, modelled = 0, bent = 0, ownLine = 0, widened = 0, dense = 0, arcs = 0, arcModel = 0;
+  int cases = 0, modelled = 0, bent = 0, ownLine = 0, widened = 0, dense = 0, arcs = 0, arcModel = 0, scattered = 0;
   const auto [first, last] = site_sweep::SweptSeeds("SLANT_SWEEP_SEEDS", kLots);
   for (int seed = first; seed <= last; ++seed) {
     for (const slant_sweep::Case& c : slant_sweep::Sweep(static_cast<std::uint64_t>(seed), kChangesPerLot)) {
@@ -34,6 +34,7 @@ TEST(SlantLotSweep, ACheckedRoadSideReadsAsTheCleanOneWhereverAndHoweverItIsList
       dense += c.m_Change.find(" surveyed every ") != std::string::npos ? 1 : 0;
       arcs += c.m_Change.rfind("arc surveyed", 0) == 0 ? 1 : 0;
       arcModel += c.m_Lot.rfind("chorded arc", 0) == 0 && c.m_Against == "half-plane model" ? 1 : 0;
+      scattered += c.m_Change.find(", a point ") != std::string::npos ? 1 : 0;
       if (c.m_Violation.empty())
         continue;
       ++broken[c.m_Change.substr(0, c.m_Change.find(' '))];
@@ -60,6 +61,9 @@ TEST(SlantLotSweep, ACheckedRoadSideReadsAsTheCleanOneWhereverAndHoweverItIsList
   // generators stand).
   EXPECT_EQ(arcModel, kLots);
   EXPECT_GE(arcs, 90);
+  // Most seeds' road side is judged surveyed coarsely with a lone point
+  // near a corner (188 as the generators stand; arc lots are left out).
+  EXPECT_GE(scattered, 170);
 }
 
 // Every input of fuzz_slant_sweep's corpus, the findings named for what they
