@@ -319,15 +319,28 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
   const std::size_t m = side.size();
-  std::vector<double> residual(m, 0.0), shown;
-  std::vector<bool> exact(m, false);
-  for (std::size_t j = 1; j + 1 < m; ++j) {
+  std::vector<double> residual(m, 0.0);
+  for (std::size_t j = 1; j + 1 < m; ++j)
     residual[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
-    exact[j] = ExactVertex(pts, side, j);
-    if (!exact[j] && residual[j] > KelTol::SiteOnLineExactly)
-      shown.push_back(residual[j]);
+  // Exact vertices tell from the scatter only where it is well above the
+  // round-off they are exact to; a side scattered by less than the survey's
+  // repeat distance is read as its points lie (by so little, the scatter
+  // moves nothing), and many fits would meet some point by chance.
+  const auto shownBy = [&](const std::vector<bool>& exact) {
+    std::vector<double> shown;
+    for (std::size_t j = 1; j + 1 < m; ++j) {
+      if (!exact[j] && residual[j] > KelTol::SiteOnLineExactly)
+        shown.push_back(residual[j]);
+    }
+    return shown;
+  };
+  std::vector<bool> exact(m, false);
+  tau = Scatter(shownBy(exact), cap);
+  if (tau > KelTol::SiteSurveyRepeat) {
+    for (std::size_t j = 1; j + 1 < m; ++j)
+      exact[j] = ExactVertex(pts, side, j);
+    tau = Scatter(shownBy(exact), cap);
   }
-  tau = Scatter(shown, cap);
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
