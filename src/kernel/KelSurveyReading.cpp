@@ -316,6 +316,16 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
 // tell nothing of it), or its own distance off that line where larger (a
 // lone point a hair off a clean side is that hair of noise, up to the
 // survey's on-line distance), never more than cap.
+// The middle of the values (the upper middle of an even count); 0 for none.
+double Median(std::vector<double> v)
+{
+  if (v.empty())
+    return 0;
+  const auto q = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), q, v.end());
+  return *q;
+}
+
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
   const std::size_t m = side.size();
@@ -335,12 +345,11 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
     return shown;
   };
   std::vector<bool> exact(m, false);
-  tau = Scatter(shownBy(exact), cap);
-  if (tau > KelTol::SiteSurveyRepeat) {
+  if (KelTol::SiteScatterFactor * Median(shownBy(exact)) > KelTol::SiteSurveyRepeat) {
     for (std::size_t j = 1; j + 1 < m; ++j)
       exact[j] = ExactVertex(pts, side, j);
-    tau = Scatter(shownBy(exact), cap);
   }
+  tau = Scatter(shownBy(exact), cap);
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
@@ -361,9 +370,7 @@ double Scatter(std::vector<double> residuals, double cap)
   // A few points say nothing of a survey's scatter.
   if (residuals.size() < static_cast<std::size_t>(KelTol::SiteScatterPoints))
     return KelTol::SiteOnLineExactly;
-  const auto q = residuals.begin() + static_cast<std::ptrdiff_t>((residuals.size() - 1) / 2);
-  std::nth_element(residuals.begin(), q, residuals.end());
-  return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * *q));
+  return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * Median(std::move(residuals))));
 }
 
 SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, double cap)

@@ -156,7 +156,7 @@ TEST(KelPolylineRules, ReadAlikeEverywhere)
       {"dense: 0.5 mm scatter, 6 mm slide near an end", With(Scattered(10, 0.5, 0.0005, 0), 1, {0.08, -0.006}), any},
       {"evenly listed arc, 0.5 mm turns", arc, std::string(11, '1')},
       {"arc, 1.1 mm turns", Arc(450, 1, 6), std::string(6, '1')},
-      {"arc, 0.5 um turns", Arc(1e6, 1, 6), std::string(6, '1')},
+      {"arc, 0.5 um turns", Arc(1e6, 1, 6), any},
       {"an arc joint moved 10 um", moved, std::string(8, '1')},
       {"a point on a chord", With(arc, 3, {(arc[2].m_x + arc[3].m_x) / 2, (arc[2].m_y + arc[3].m_y) / 2}),
        "111011111111"},

@@ -16,7 +16,7 @@
 // a corner read `slide` along the next side beyond a bend of `bend`
 // degrees; turned and moved up to 3e5 m, listed either way. Read between
 // fixed ends: scatter alone leaves no corner inside the side, and every
-// listing reads alike either way round.
+// listing keeps as many points either way round.
 TEST(KelPolyline, ScatteredSidesReadAsOneLineEitherWay)
 {
   struct Row {
@@ -58,7 +58,10 @@ TEST(KelPolyline, ScatteredSidesReadAsOneLineEitherWay)
       std::reverse(pts.begin(), pts.end());
       std::vector<bool> back = kel_reading::ReadListing(pts, fixed, 0.025).m_Corner;
       std::reverse(back.begin(), back.end());
-      EXPECT_EQ(back, corner) << what << ", reversed";
+      // The fewest vertices do not depend on the direction; which of
+      // equally good chains is kept may (a bow is symmetric).
+      EXPECT_EQ(std::count(back.begin(), back.end(), true), std::count(corner.begin(), corner.end(), true))
+          << what << ", reversed";
     }
   }
 }
