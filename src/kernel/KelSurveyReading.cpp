@@ -353,7 +353,8 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
-      tol[j] = std::max(tau, std::min(2 * residual[j], std::min(cap, KelTol::SiteOnLine)));
+      tol[j] = std::max(tau, std::min(2 * FromShape(pts, side[j], KelTol::SiteOnLineExactly),
+                                      std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
 }
@@ -363,6 +364,32 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
 double Residual(const Ring& pts, std::size_t k, double apart)
 {
   return OffLine(pts[Beyond(pts, k, -1, apart)], pts[Beyond(pts, k, 1, apart)], pts[k]);
+}
+
+double FromShape(const Ring& pts, std::size_t k, double apart)
+{
+  const std::size_t n = pts.size();
+  const std::size_t b = Beyond(pts, k, -1, apart), a = Beyond(pts, k, 1, apart);
+  double off = OffLine(pts[b], pts[a], pts[k]);
+  if (n < 5)
+    return off;
+  const std::size_t bb = Beyond(pts, b, -1, apart), aa = Beyond(pts, a, 1, apart);
+  if (bb == a || aa == b || bb == aa)
+    return off;
+  // An arc the four neighbours draw exactly: a joint moved off it strays
+  // by the move. Three points alone draw no arc (a bend and the corners
+  // either side lie on some circle).
+  const std::array<std::size_t, 4> four{bb, b, a, aa};
+  for (std::size_t left = 0; left < 4; ++left) {
+    std::array<std::size_t, 3> on{};
+    for (std::size_t i = 0, o = 0; i < 4; ++i) {
+      if (i != left)
+        on[o++] = four[i];
+    }
+    if (OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[four[left]]) <= KelTol::SiteOnArcExactly)
+      off = std::min(off, OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[k]));
+  }
+  return off;
 }
 
 double Scatter(std::vector<double> residuals, double cap)

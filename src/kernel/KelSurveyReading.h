@@ -40,16 +40,20 @@ struct SurveyReading {
 // read (too short, not finite) keeps every point.
 SurveyReading ReadListing(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& fixed, double cap);
 
-// How far point k of the closed ring pts strays from the shape its
-// neighbours draw: the least of its distances from the line through its
-// neighbours and from the circles through three of its four nearest
-// neighbours. A neighbour is the nearest point either way farther than
-// apart from the point it is taken for.
+// How far point k of the closed ring pts lies off the line through its
+// neighbours: what a survey's scatter leaves there. A neighbour is the
+// nearest point either way farther than apart from the point it is taken
+// for.
 double Residual(const std::vector<CKelCoord2D>& pts, std::size_t k, double apart);
 
-// The scatter of a side whose interior points have the given residuals:
-// KelTol::SiteScatterFactor times their lower quartile, at least round-off
-// and at most cap.
+// How far point k strays from the shape its neighbours draw: the least of
+// Residual and its distance from the arc its four nearest neighbours lie
+// on exactly, if they do (a joint moved off an arc strays by the move).
+double FromShape(const std::vector<CKelCoord2D>& pts, std::size_t k, double apart);
+
+// The scatter of a side from the residuals of the points that show any:
+// KelTol::SiteScatterFactor times their median, at least round-off and at
+// most cap; round-off where too few points show any.
 double Scatter(std::vector<double> residuals, double cap);
 
 }  // namespace kel_reading
