@@ -58,18 +58,19 @@ double OffCircle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& 
   return std::fabs(std::hypot(p.m_x - a.m_x - ox, p.m_y - a.m_y - oy) - r);
 }
 
-// Distance of p from where the line through a0 and a1 crosses the line
-// through b0 and b1; none (infinity) for parallel lines.
-double OffCrossing(const CKelCoord2D& a0, const CKelCoord2D& a1, const CKelCoord2D& b0, const CKelCoord2D& b1,
-                   const CKelCoord2D& p)
+// Whether p lies within round-off of both the line through a0 and a1 and
+// the line through b0 and b1, lines that part by more than round-off over
+// their points: the corner two exactly listed sides draw. Distances from
+// the lines, not from their crossing, which slides far along them when
+// they nearly run on.
+bool OnBothLines(const CKelCoord2D& a0, const CKelCoord2D& a1, const CKelCoord2D& b0, const CKelCoord2D& b1,
+                 const CKelCoord2D& p)
 {
   const double ux = a1.m_x - a0.m_x, uy = a1.m_y - a0.m_y, vx = b1.m_x - b0.m_x, vy = b1.m_y - b0.m_y;
-  const double d = ux * vy - uy * vx;
-  if (!(std::fabs(d) > 0))
-    return HUGE_VAL;
-  const double wx = b0.m_x - a0.m_x, wy = b0.m_y - a0.m_y;
-  const double t = (wx * vy - wy * vx) / d;
-  return std::hypot(a0.m_x + t * ux - p.m_x, a0.m_y + t * uy - p.m_y);
+  const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  const double sine = std::fabs(ux * vy - uy * vx) / (lu * lv);
+  return sine * std::min(lu, lv) > KelTol::SiteOnLineExactly && OffLine(a0, a1, p) <= KelTol::SiteOnArcExactly &&
+         OffLine(b0, b1, p) <= KelTol::SiteOnArcExactly;
 }
 
 std::size_t Wrap(std::size_t k, std::ptrdiff_t step, std::size_t n)
@@ -282,9 +283,8 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
   // beside itself ends a side there).
   const double apart = KelTol::SiteOnLineExactly;
   const std::size_t b1 = Beyond(pts, k, -1, apart), a1 = Beyond(pts, k, 1, apart);
-  if (OffCrossing(pts[Beyond(pts, b1, -1, apart)], pts[b1], pts[a1], pts[Beyond(pts, a1, 1, apart)], pts[k]) <= exactly) {
+  if (OnBothLines(pts[Beyond(pts, b1, -1, apart)], pts[b1], pts[a1], pts[Beyond(pts, a1, 1, apart)], pts[k]))
     return true;
-  }
   // An arc's end joint (a tangent point) has the arc on one side only.
   for (const std::vector<std::size_t>* one : {&before, &after}) {
     const std::vector<std::size_t>& q = *one;
