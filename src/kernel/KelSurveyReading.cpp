@@ -10,8 +10,6 @@
 #include <utility>
 
 #include "KelTolerance.h"
-#include <cstdio>
-#include <cstdlib>
 
 namespace kel_reading {
 
@@ -298,10 +296,8 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
         if (v == u || v == w || OffCircle(pts[u], pts[v], pts[w], pts[k]) > exactly)
           continue;
         for (const std::size_t x : all) {
-          if (x != u && x != v && x != w && OffCircle(pts[u], pts[v], pts[w], pts[x]) <= exactly) {
-            if (std::getenv("READ_DEBUG2")) std::fprintf(stderr, "exact %zu by circle %zu %zu %zu %zu (%.17g %.17g)\n", k, u, v, w, x, pts[k].m_x, pts[k].m_y);
+          if (x != u && x != v && x != w && OffCircle(pts[u], pts[v], pts[w], pts[x]) <= exactly)
             return true;
-          }
         }
       }
     }
@@ -316,6 +312,36 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
 // tell nothing of it), or its own distance off that line where larger (a
 // lone point a hair off a clean side is that hair of noise, up to the
 // survey's on-line distance), never more than cap.
+// How far point k strays from the shape its neighbours draw: its Residual,
+// or its distance from the arc its four nearest neighbours lie on exactly,
+// each an exact vertex (exact, by ring index), where they do: a joint moved
+// off an arc strays by the move. Survey points about k lying on some circle
+// by chance, or a bend and the corners either side, draw no arc.
+double FromShape(const Ring& pts, std::size_t k, double apart, const std::vector<bool>& exact)
+{
+  const std::size_t n = pts.size();
+  const std::size_t b = Beyond(pts, k, -1, apart), a = Beyond(pts, k, 1, apart);
+  double off = OffLine(pts[b], pts[a], pts[k]);
+  if (n < 5)
+    return off;
+  const std::size_t bb = Beyond(pts, b, -1, apart), aa = Beyond(pts, a, 1, apart);
+  if (bb == a || aa == b || bb == aa)
+    return off;
+  const std::array<std::size_t, 4> four{bb, b, a, aa};
+  if (!std::all_of(four.begin(), four.end(), [&](std::size_t q) { return exact[q]; }))
+    return off;
+  for (std::size_t left = 0; left < 4; ++left) {
+    std::array<std::size_t, 3> on{};
+    for (std::size_t i = 0, o = 0; i < 4; ++i) {
+      if (i != left)
+        on[o++] = four[i];
+    }
+    if (OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[four[left]]) <= KelTol::SiteOnArcExactly)
+      off = std::min(off, OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[k]));
+  }
+  return off;
+}
+
 // The middle of the values (the upper middle of an even count); 0 for none.
 double Median(std::vector<double> v)
 {
@@ -350,10 +376,13 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
       exact[j] = ExactVertex(pts, side, j);
   }
   tau = Scatter(shownBy(exact), cap);
+  std::vector<bool> exactAt(pts.size(), false);
+  for (std::size_t j = 1; j + 1 < m; ++j)
+    exactAt[side[j]] = exact[j];
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
-      tol[j] = std::max(tau, std::min(2 * FromShape(pts, side[j], KelTol::SiteOnLineExactly),
+      tol[j] = std::max(tau, std::min(2 * FromShape(pts, side[j], KelTol::SiteOnLineExactly, exactAt),
                                       std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
@@ -364,32 +393,6 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
 double Residual(const Ring& pts, std::size_t k, double apart)
 {
   return OffLine(pts[Beyond(pts, k, -1, apart)], pts[Beyond(pts, k, 1, apart)], pts[k]);
-}
-
-double FromShape(const Ring& pts, std::size_t k, double apart)
-{
-  const std::size_t n = pts.size();
-  const std::size_t b = Beyond(pts, k, -1, apart), a = Beyond(pts, k, 1, apart);
-  double off = OffLine(pts[b], pts[a], pts[k]);
-  if (n < 5)
-    return off;
-  const std::size_t bb = Beyond(pts, b, -1, apart), aa = Beyond(pts, a, 1, apart);
-  if (bb == a || aa == b || bb == aa)
-    return off;
-  // An arc the four neighbours draw exactly: a joint moved off it strays
-  // by the move. Three points alone draw no arc (a bend and the corners
-  // either side lie on some circle).
-  const std::array<std::size_t, 4> four{bb, b, a, aa};
-  for (std::size_t left = 0; left < 4; ++left) {
-    std::array<std::size_t, 3> on{};
-    for (std::size_t i = 0, o = 0; i < 4; ++i) {
-      if (i != left)
-        on[o++] = four[i];
-    }
-    if (OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[four[left]]) <= KelTol::SiteOnArcExactly)
-      off = std::min(off, OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[k]));
-  }
-  return off;
 }
 
 double Scatter(std::vector<double> residuals, double cap)
@@ -414,12 +417,6 @@ SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, doubl
     std::vector<bool> keep(side.size(), false);
     for (const std::size_t j : FewestWithin(pts, side, tol, SplitWithin(pts, side, tol)))
       keep[j] = true;
-    if (std::getenv("READ_DEBUG") && side.size() > 10) {
-      int c=0; for (std::size_t j = 0; j < side.size(); ++j) if (keep[j]) ++c;
-      std::fprintf(stderr, "side %zu pts from %zu tau %g cap %g kept %d:", side.size(), side[0], tau, cap, c);
-      for (std::size_t j = 0, c2=0; j < side.size() && c2 < 40; ++j) if (keep[j]) { std::fprintf(stderr, " %zu(%.2g)", j, tol[j]); ++c2; }
-      std::fprintf(stderr, "\n");
-    }
     for (std::size_t j = 0; j + 1 < side.size(); ++j) {
       out.m_Corner[side[j]] = keep[j];
       out.m_Scatter[side[j]] = tau;

@@ -46,11 +46,6 @@ SurveyReading ReadListing(const std::vector<CKelCoord2D>& pts, const std::vector
 // for.
 double Residual(const std::vector<CKelCoord2D>& pts, std::size_t k, double apart);
 
-// How far point k strays from the shape its neighbours draw: the least of
-// Residual and its distance from the arc its four nearest neighbours lie
-// on exactly, if they do (a joint moved off an arc strays by the move).
-double FromShape(const std::vector<CKelCoord2D>& pts, std::size_t k, double apart);
-
 // The scatter of a side from the residuals of the points that show any:
 // KelTol::SiteScatterFactor times their median, at least round-off and at
 // most cap; round-off where too few points show any.
