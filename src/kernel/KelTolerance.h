@@ -176,12 +176,13 @@ inline constexpr double SiteOnLineExactly = 1e-8;
 // draw: the round-off of a circle fitted 3e5 m from the origin, far below
 // the scatter of any survey.
 inline constexpr double SiteOnArcExactly = 1e-9;
-// A side's scatter (kel_reading): this many times the lower quartile of
-// what remains of its points once the line or circle through their
-// neighbours is taken away. A point scattered uniformly by s leaves about
-// s / 4 there; the factor brings tau to about twice s, as a simplified
-// chord's own ends carry the scatter too, so a scattered straight side reads
-// as one line while an arc's joints, which leave nothing, stay.
+// A side's scatter (kel_reading): this many times the median distance of
+// its points off the line through their neighbours, of the points that lie
+// off it at all and are no exact vertex. A point scattered uniformly by s
+// leaves about s / 2 there; the factor brings tau to about twice s and a
+// half, as a simplified chord's own ends carry the scatter too, so a
+// scattered straight side reads as one line; an arc's exact joints keep
+// their own tolerance of round-off, however little they turn.
 inline constexpr double SiteScatterFactor = 5;
 // The most a side's scatter may be, as a share of the lot's tiny size:
 // a listing scattered wider than half of what the lot reads as noise
@@ -191,6 +192,9 @@ inline constexpr double SiteScatterCap = 0.5;
 // split's own chords: enough for a joint among the survey points of the
 // chords beside it, few enough that the reading costs O(n) per side.
 inline constexpr int SiteReadingWindow = 24;
+// How many points either way an exact vertex is looked for among: an arc's
+// joints with up to two survey points on each chord between them still
+// have two joints on either side.
 inline constexpr int SiteArcNeighbours = 6;
 // A side's scatter is measured only over at least this many points: a few
 // points say nothing of a survey's scatter.
