@@ -54,8 +54,9 @@ TEST(KelPolyline, ScatteredSidesReadAsOneLineEitherWay)
       const std::vector<bool> corner = kel_reading::ReadListing(pts, fixed, 0.025).m_Corner;
       const std::string what = "scatter " + std::to_string(row.s) + ", slide " + std::to_string(row.slide) + ", bend " +
                                std::to_string(row.bend) + ", bow " + std::to_string(row.bow);
-      if (row.slide == 0 && row.bow == 0)
+      if (row.slide == 0 && row.bow == 0) {
         EXPECT_EQ(std::count(corner.begin(), corner.end(), true), 2) << what;
+      }
       std::reverse(pts.begin(), pts.end());
       std::vector<bool> back = kel_reading::ReadListing(pts, fixed, 0.025).m_Corner;
       std::reverse(back.begin(), back.end());
