@@ -31,6 +31,24 @@ int Kind(const CKelSiteTable& v) { return v.COND & kKindBits; }
 
 // Value at the joint of a quantity running linearly from beg to end over
 // lengths a then b.
+// Distance of p from the fitted line.
+double OffFitted(const kel_polyline::FittedLine& line, const CKelCoord2D& p)
+{
+  return std::fabs((p.m_x - line.m_At.m_x) * line.m_S - (p.m_y - line.m_At.m_y) * line.m_C);
+}
+
+// Whether p lies on the line fitted to pts as nearly as they fix it: within
+// three standard errors of the line at an end of the points (twice their
+// spread about it over the root of their count).
+bool OnFittedLine(const kel_polyline::FittedLine& line, const std::vector<CKelCoord2D>& pts, const CKelCoord2D& p)
+{
+  double sum = 0;
+  for (const CKelCoord2D& q : pts)
+    sum += OffFitted(line, q) * OffFitted(line, q);
+  const double n = static_cast<double>(pts.size());
+  return OffFitted(line, p) <= 3 * 2 * std::sqrt(sum / n) / std::sqrt(n) + KelTol::SiteOnLineExactly;
+}
+
 double AtJoint(double beg, double end, double a, double b) { return beg + (end - beg) * (a / (a + b)); }
 
 bool RunsOn(double accBeg, double accEnd, double nextBeg, double nextEnd, double a, double b)
@@ -343,7 +361,14 @@ std::optional<CKelCoord2D> CKelSiteWorkOutline::FittedCorner(std::size_t k,
   const auto few = static_cast<std::size_t>(KelTol::SiteScatterPoints);
   if (!RunsOnAt(b.m_First) || pts[j].size() < few || pts[k].size() < few)
     return std::nullopt;
-  const std::optional<CKelCoord2D> x = Crossing(FitLine(pts[j]), FitLine(pts[k]));
+  const FittedLine before = FitLine(pts[j]), after = FitLine(pts[k]);
+  // A listed corner lying on both fitted lines as nearly as the points fix
+  // them (an arc's joint between chords surveyed with a little scatter) is
+  // where the listing draws it; the crossing of lines meeting at a slight
+  // angle would slide it along them by their uncertainty.
+  if (OnFittedLine(before, pts[j], m_Sides[k].m_Beg) && OnFittedLine(after, pts[k], m_Sides[k].m_Beg))
+    return std::nullopt;
+  const std::optional<CKelCoord2D> x = Crossing(before, after);
   if (!x)
     return std::nullopt;
   const int m = m_Pieces.GetSize();
