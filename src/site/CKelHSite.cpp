@@ -116,6 +116,7 @@ int NotALotEdge(const CKelHSite& stored, const CKelSiteWorkOutline& work)
 
 CKelHSite::CKelHSite(const std::vector<CKelCoord2D>& pts)
 {
+  m_pt.reserve(pts.size());
   for (const CKelCoord2D& p : pts)
     m_pt.emplace_back(p);
 }
@@ -159,11 +160,17 @@ CKelCoord3D CKelHSite::GetCoord3D(int i) const
 CKelCoord3D CKelHSite::GetFrontCoord3D() const { return GetCoord3D(0); }
 CKelCoord3D CKelHSite::GetBackCoord3D() const { return GetCoord3D(GetSize() - 1); }
 
-void CKelHSite::Append(const CKelCoord3D& p) { m_pt.emplace_back(CKelCoord2D(p.m_x, p.m_y)); }
+void CKelHSite::Append(const CKelCoord3D& p)
+{
+  if (GetSize() < kMaxVertices)
+    m_pt.emplace_back(CKelCoord2D(p.m_x, p.m_y));
+}
 
 void CKelHSite::InsertPoint(int i, const CKelCoord3D& p)
 {
   PLN_ASSERT(GetSize() > 0);
+  if (GetSize() >= kMaxVertices)
+    return;
   const CKelCoord2D at(p.m_x, p.m_y);
   CKelSiteTable& old = At(i);
   CKelSiteTable added(at);
@@ -353,6 +360,11 @@ bool CKelHSite::HasDegenerateRoad(int i) const
 // take such a listing for the lot it encloses.
 int CKelHSite::CheckError(bool bCheckOnly, int* failedEdge)
 {
+  if (TooManyVertices()) {
+    if (failedEdge != nullptr)
+      *failedEdge = kMaxVertices;
+    return kTooManyEdges;
+  }
   // A corner at no place leaves every edge beside it without a length or
   // direction: refused before any edge is judged.
   if (!std::all_of(m_pt.begin(), m_pt.end(), VertexFinite))

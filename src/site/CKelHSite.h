@@ -18,6 +18,14 @@
 // number, crossing index and crossing road resolves), or it is refused.
 // Selectors stored out of range are kept and read as their neutral value.
 //
+// Size: at most kMaxVertices vertices. Roads name their edge, vertices and
+// crossings name roads, in 16-bit numbers, in memory and in both stored
+// forms (the old records count the vertices in 16 bits too); any edge may
+// become a road, so every edge must have a number a road can carry. A
+// longer outline is refused by CheckError and by the archive reader and
+// writer, gets no road or crossing table, and no edit lengthens an outline
+// past the bound.
+//
 // Members are spread over themed sources: CKelHSite.cpp (outline and
 // checks), CKelHSiteStore.cpp (stored forms), CKelHSiteRoads.cpp (road and
 // crossing tables), CKelHSiteCorners.cpp (corner cuts and edge angles),
@@ -41,6 +49,8 @@ class CKelSiteWorkOutline;
 
 class CKelHSite : public CKelArea<CKelSiteTable>, public CKelObject {
 public:
+  static constexpr int kMaxVertices = INT16_MAX;
+
   float m_FloorAreaRatio = 0;
   float m_CoverageRatio = 0;
   std::int16_t m_DeemedRoadNo = 0;
@@ -71,7 +81,8 @@ public:
   // Removes the vertices; roads and crossings stay.
   void Clear() override { m_pt.clear(); }
   // Splits edge i at p (the new vertex copies vertex i, road heights
-  // interpolated); later roads are renumbered.
+  // interpolated); later roads are renumbered. Neither this nor Append
+  // adds a vertex to an outline of kMaxVertices or more.
   void InsertPoint(int i, const CKelCoord3D& p) override;
   void MovePoint(int i, const CKelCoord3D& p) override;
   void MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b) override;
@@ -110,10 +121,13 @@ public:
   // consecutive corner-cut edges between two roads is one corner cut. After
   // every edge, kNotALot: an outline that crosses or touches itself (within
   // a hair), encloses no area or has fewer than three corners, naming the
-  // first stored edge involved (-1 with no edge).
+  // first stored edge involved (-1 with no edge). Before all of them,
+  // kTooManyEdges: more than kMaxVertices vertices, naming the first edge
+  // past the bound.
   static constexpr int kNotFinite = 5;
   static constexpr int kRunsBack = 6;
   static constexpr int kNotALot = 7;
+  static constexpr int kTooManyEdges = 8;
   [[nodiscard]] int CheckError(bool bCheckOnly, int* failedEdge = nullptr);
   // Marks (0x0100) the runs of road and corner-cut edges 2.0 or more long.
   void CheckRoadWidth();
@@ -147,8 +161,10 @@ public:
   // per road edge (m_no its edge, in edge order); the corners of a frontage
   // split into pieces are those of the whole frontage.
   // A new road table from the road edges; rewrites every vertex's optno.
+  // Empty (every optno -1) for an outline past kMaxVertices.
   CSiteRoad CalcRoadData();
   // A new crossing table; sets the roads' crossing indices and join flags.
+  // Empty, the roads unchanged, for an outline past kMaxVertices.
   CSiteCross SetCrossRoad(CSiteRoad& roads);
   // 0 none, 1 r1's end meets r2's start, 2 the reverse; -1 / -2 collinear
   // with r1 / r2 first.
@@ -244,6 +260,7 @@ private:
   bool HasDegenerateRoad(int i) const;
   void DropRoadOfEdge(int i);
   bool ReferencesResolve() const;
+  bool TooManyVertices() const { return GetSize() > kMaxVertices; }
   bool SiteValuesEqual(const CKelHSite& o) const;
   void ClearCrossLinks(CSiteRoad& roads) const;
   void CrossConsecutive(CSiteRoad& roads, int k, int k2, CSiteCross& crosses) const;

@@ -31,8 +31,8 @@ int RoadEdge(const CSiteRoad& roads, int index)
 bool CKelHSite::ChangeRoadStatus(CSiteRoadTable* road, int shape)
 {
   // A stored road table may name an edge that is no road (any more).
-  if (road == nullptr || road->m_no < 0 || road->m_no >= GetSize() || !Vertex(road->m_no).IsRoad() ||
-      !road->CheckEnableRoadShape(shape))
+  if (road == nullptr || TooManyVertices() || road->m_no < 0 || road->m_no >= GetSize() ||
+      !Vertex(road->m_no).IsRoad() || !road->CheckEnableRoadShape(shape))
     return false;
   // A surveyed outline's road is reshaped on its piece's own line; only a
   // frontage's real ends are left uncut by the corners, so only they move.

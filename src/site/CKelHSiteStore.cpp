@@ -1,6 +1,7 @@
 // The stored forms of the site: the archive record and the old C records.
 
 #include <algorithm>
+#include <limits>
 
 #include "CKelArchiveCore.h"
 #include "CKelHSite.h"
@@ -19,6 +20,11 @@ bool CKelHSite::Serialize(CKelArchiveCore& ar, int /*reserved*/, void* /*p1*/, v
 
 bool CKelHSite::Serialize2(CKelArchiveCore& ar)
 {
+  // What the reader would refuse is not written.
+  if (!ar.IsLoading() && TooManyVertices()) {
+    ar.SetError();
+    return false;
+  }
   ar.SerializeTag("CKelHSite");
   ar.Serialize(m_FloorAreaRatio);
   ar.Serialize(m_CoverageRatio);
@@ -28,8 +34,13 @@ bool CKelHSite::Serialize2(CKelArchiveCore& ar)
   ar.Serialize(m_CapacityRoadWidth);
   ar.Serialize(m_KanwaWidth);
   ar.Serialize(m_DefTokuteiDistance);
-  if (ar.GetError() != 0 || !CKelArea<CKelSiteTable>::Serialize(ar) || !m_Road.Serialize(ar) ||
-      !m_Cross.Serialize(ar))
+  if (ar.GetError() != 0 || !CKelArea<CKelSiteTable>::Serialize(ar))
+    return false;
+  if (TooManyVertices()) {
+    ar.SetError();
+    return false;
+  }
+  if (!m_Road.Serialize(ar) || !m_Cross.Serialize(ar))
     return false;
   if (ar.IsLoading() && !ReferencesResolve()) {
     // Every later edit follows these indices; a site whose tables point
@@ -61,6 +72,8 @@ bool CKelHSite::ReferencesResolve() const
 bool CKelHSite::FromOldParam(const XY_FPAIR* pts, int ptCount, const SITECELL& cell, const SITEAREA& area,
                              const LCONDITION* conds, int condCount, const MTG_CELL& mtg)
 {
+  // Every count the old records can hold is a site the library can take.
+  static_assert(std::numeric_limits<decltype(area.count)>::max() <= kMaxVertices);
   const int count = area.count;
   if (count < 0 || count > ptCount || count > condCount || (count > 0 && (pts == nullptr || conds == nullptr)))
     return false;

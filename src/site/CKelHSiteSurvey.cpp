@@ -619,6 +619,12 @@ bool CKelHSite::IsCutBetweenRoads(const CKelSiteWorkOutline& work, int i) const
 
 CSiteRoad CKelHSite::CalcRoadData()
 {
+  // Past the bound the roads' numbers would wrap and name other edges.
+  if (TooManyVertices()) {
+    for (CKelSiteTable& v : m_pt)
+      v.optno = -1;
+    return {};
+  }
   const CKelSiteWorkOutline work(*this);
   if (work.IsIdentity())
     return BuildRoadTable();
@@ -636,6 +642,10 @@ CSiteRoad CKelHSite::CalcRoadData()
 
 CSiteCross CKelHSite::SetCrossRoad(CSiteRoad& roads)
 {
+  if (TooManyVertices()) {
+    ClearCrossLinks(roads);
+    return {};
+  }
   const CKelSiteWorkOutline work(*this);
   if (work.IsIdentity())
     return BuildCrossTable(roads);

@@ -195,6 +195,42 @@ TEST(CKelHSiteStoreTest, ReferencesThatPointNowhereAreRefused)
   EXPECT_FALSE(kel_test::Unarchive(back, b.bytes, 36));
 }
 
+// The writer's twin of the reader's vertex bound: a site at the bound goes
+// out and comes back equal; one vertex more is neither written nor read
+// (its bytes made by splicing one more vertex record into the list).
+TEST(CKelHSiteStoreTest, OutlinesPastTheVertexBoundAreNeitherWrittenNorRead)
+{
+  constexpr int kVersion = 36;
+  std::vector<CKelCoord2D> pts;
+  for (int k = 0; k < CKelHSite::kMaxVertices; ++k)
+    pts.emplace_back(k, k % 2);
+  CKelHSite site(pts);
+  MakeRoad(site, CKelHSite::kMaxVertices - 1, 4, 4);
+  site.m_Road.push_back(CSiteRoadTable{});
+  site.m_Road[0].m_no = CKelHSite::kMaxVertices - 1;
+  site.m_pt.back().optno = 0;
+  const Bytes bytes = kel_test::Archived(site, kVersion);
+  CKelHSite back;
+  ASSERT_TRUE(kel_test::Unarchive(back, bytes, kVersion));
+  EXPECT_EQ(site, back);
+
+  CKelHSite over = site;
+  over.m_pt.emplace_back(CKelCoord2D(-1, 0));
+  CKelMemoryArchive out(kVersion);
+  EXPECT_FALSE(over.Serialize(out));
+
+  site_test::SiteBytes header;
+  header.Tag("CKelHSite").F32(0).F32(0).I16(0).F32(0).I16(0).F32(0).F32(0).F32(70);
+  const std::size_t countAt = header.bytes.size();
+  const Bytes vertex = kel_test::Archived(CKelSiteTable(CKelCoord2D(-1, 0)), kVersion);
+  Bytes spliced = bytes;
+  const std::int32_t count = CKelHSite::kMaxVertices + 1;
+  std::memcpy(spliced.data() + countAt, &count, sizeof count);
+  spliced.insert(spliced.begin() + static_cast<std::ptrdiff_t>(countAt + 4 + CKelHSite::kMaxVertices * vertex.size()),
+                 vertex.begin(), vertex.end());
+  EXPECT_FALSE(kel_test::Unarchive(back, spliced, kVersion));
+}
+
 TEST(CKelHSiteStoreTest, SelectorsOutOfRangeLoadAndReadNeutrally)
 {
   CKelHSite site = RichSite();

@@ -256,6 +256,74 @@ TEST(CKelHSiteTest, CheckErrorReturnsTheFirstEdgeCode)
   }
 }
 
+// A survey generator's nonsense listing: 66,453 points running back and
+// forth along a 390 m side in 0.7 m steps, every third edge a road. Its
+// roads would be numbered past what a road's 16-bit edge number holds.
+CKelHSite BackAndForthListing()
+{
+  std::vector<CKelCoord2D> pts;
+  double x = 0, step = 0.7;
+  for (int k = 0; k < 66453; ++k) {
+    pts.emplace_back(x, 0);
+    x = std::clamp(x + step, 0.0, 390.0);
+    if (x == 0 || x == 390)
+      step = -step;
+  }
+  CKelHSite site(pts);
+  for (int i = 0; i < site.GetSize(); i += 3)
+    MakeRoad(site, i, 4, 4);
+  return site;
+}
+
+TEST(CKelHSiteTest, OutlinePastTheVertexBoundIsRefusedAndGetsNoRoads)
+{
+  CKelHSite site = BackAndForthListing();
+  int edge = -1;
+  EXPECT_EQ(CKelHSite::kTooManyEdges, site.CheckError(true, &edge));
+  EXPECT_EQ(CKelHSite::kMaxVertices, edge);
+  EXPECT_EQ(CKelHSite::kTooManyEdges, site.CheckError(false));
+
+  site.m_pt[0].optno = 0;
+  CSiteRoad roads = site.CalcRoadData();
+  EXPECT_TRUE(roads.empty());
+  EXPECT_TRUE(std::all_of(site.m_pt.begin(), site.m_pt.end(), [](const CKelSiteTable& v) { return v.optno == -1; }));
+
+  CSiteRoadTable linked;
+  linked.m_no = 0;
+  linked.m_BegCross = linked.m_EndCross = 0;
+  roads.push_back(linked);
+  EXPECT_TRUE(site.SetCrossRoad(roads).empty());
+  EXPECT_EQ(-1, roads[0].m_BegCross);
+  EXPECT_EQ(-1, roads[0].m_EndCross);
+  EXPECT_FALSE(site.ChangeRoadStatus(&roads[0], 0));
+
+  site.ResetRoadCrossData();
+  EXPECT_TRUE(site.m_Road.empty());
+  EXPECT_TRUE(site.m_Cross.empty());
+  EXPECT_EQ(66453, site.GetSize());
+}
+
+// An outline at the bound takes no more vertices by either edit; one below
+// it takes one.
+TEST(CKelHSiteTest, NoEditLengthensAnOutlinePastTheVertexBound)
+{
+  std::vector<CKelCoord2D> pts;
+  for (int k = 0; k < CKelHSite::kMaxVertices - 1; ++k)
+    pts.emplace_back(k, k % 2);
+  CKelHSite site(pts);
+  MakeRoad(site, 0, 4, 4);
+  site.Append(CKelCoord3D(-1, 5, 0));
+  ASSERT_EQ(CKelHSite::kMaxVertices, site.GetSize());
+  const CKelHSite full = site;
+  site.Append(CKelCoord3D(-2, 5, 0));
+  site.InsertPoint(0, CKelCoord3D(0.5, 0, 0));
+  EXPECT_EQ(full, site);
+  site.DeletePoint(5);
+  site.InsertPoint(0, CKelCoord3D(0.5, 0, 0));
+  EXPECT_EQ(CKelHSite::kMaxVertices, site.GetSize());
+  kel_test::ExpectXY(0.5, 0, site.m_pt[1]);
+}
+
 // Outlines no lot has, refused after every edge passes, naming the first
 // stored edge involved; touching is judged within a hair (1e-6 m), the width
 // below which a spike is dropped: a notch tip 1e-5 m off the frontage is a
