@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <cstdio>
+#include <cstdlib>
 
 #include "KelTolerance.h"
 
@@ -342,6 +344,54 @@ double FromShape(const Ring& pts, std::size_t k, double apart, const std::vector
   return off;
 }
 
+// How far point j strays from the circle that fits, by least squares, the
+// four points of the side nearest it: what a survey's scatter leaves
+// of it once the arc its neighbours draw is taken away (a joint of a
+// rounded arc bulges off its neighbours' line by the arc, not by the
+// scatter). None (infinity) where the side has no two points on a side of
+// it or they fix no circle (they lie on a line, whose distance says it).
+double OffFittedArc(const Ring& pts, const Side& side, std::size_t j)
+{
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1), after = Beside(pts, side, j, 1);
+  // Two either side, or beside an end of the side the four nearest: an
+  // arc's end joint has the arc on one side only.
+  const std::size_t na = std::min(after.size(), 4 - std::min<std::size_t>(2, before.size()));
+  const std::size_t nb = std::min(before.size(), 4 - na);
+  if (na + nb < 4)
+    return HUGE_VAL;
+  std::vector<std::size_t> fit(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(nb));
+  fit.insert(fit.end(), after.begin(), after.begin() + static_cast<std::ptrdiff_t>(na));
+  const CKelCoord2D& o = pts[side[j]];
+  // The circle x^2 + y^2 + d x + e y + f = 0 about o, by its normal
+  // equations; the distance of o from it is |f| / (|c| + r), c its centre.
+  double a[3][3] = {}, rhs[3] = {};
+  for (const std::size_t q : fit) {
+    const double x = pts[q].m_x - o.m_x, y = pts[q].m_y - o.m_y, row[3] = {x, y, 1.0}, z = -(x * x + y * y);
+    for (int r = 0; r < 3; ++r) {
+      rhs[r] += row[r] * z;
+      for (int c = 0; c < 3; ++c)
+        a[r][c] += row[r] * row[c];
+    }
+  }
+  const auto det3 = [](const double m[3][3]) {
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  };
+  const double det = det3(a);
+  double sol[3];
+  for (int c = 0; c < 3; ++c) {
+    double m[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k)
+        m[r][k] = k == c ? rhs[r] : a[r][k];
+    sol[c] = det3(m) / det;
+  }
+  const double half = std::hypot(sol[0], sol[1]) / 2, f = sol[2];
+  if (!std::isfinite(half) || !std::isfinite(f) || half * half - f < 0)
+    return HUGE_VAL;
+  return std::fabs(f) / (half + std::sqrt(half * half - f));
+}
+
 // The middle of the values (the upper middle of an even count); 0 for none.
 double Median(std::vector<double> v)
 {
@@ -357,7 +407,7 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   const std::size_t m = side.size();
   std::vector<double> residual(m, 0.0);
   for (std::size_t j = 1; j + 1 < m; ++j)
-    residual[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
+    residual[j] = std::min(Residual(pts, side[j], KelTol::SiteOnLineExactly), OffFittedArc(pts, side, j));
   // Exact vertices tell from the scatter only where it is well above the
   // round-off they are exact to; a side scattered by less than the survey's
   // repeat distance is read as its points lie (by so little, the scatter
@@ -382,9 +432,13 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
-      tol[j] = std::max(tau, std::min(2 * FromShape(pts, side[j], KelTol::SiteOnLineExactly, exactAt),
+      tol[j] = std::max(tau, std::min(3 * std::min(FromShape(pts, side[j], KelTol::SiteOnLineExactly, exactAt),
+                                                   OffFittedArc(pts, side, j)),
                                       std::min(cap, KelTol::SiteOnLine)));
   }
+  if (std::getenv("READ_DEBUG2"))
+    for (std::size_t j = 1; j + 1 < m; ++j)
+      std::fprintf(stderr, "  %zu: tol %.9g line %.9g fit %.9g seg %.9g\n", j, tol[j], Residual(pts, side[j], 1e-8), OffFittedArc(pts, side, j), OffSegment(pts[side[j-1]], pts[side[j+1]], pts[side[j]]));
   return tol;
 }
 
@@ -417,6 +471,12 @@ SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, doubl
     std::vector<bool> keep(side.size(), false);
     for (const std::size_t j : FewestWithin(pts, side, tol, SplitWithin(pts, side, tol)))
       keep[j] = true;
+    if (std::getenv("READ_DEBUG")) {
+      std::size_t kc = 0; for (bool b : keep) kc += b;
+      std::fprintf(stderr, "side from %zu: %zu points, tau %g, kept %zu\n", side[0], side.size(), tau, kc);
+      for (std::size_t j = 1; j + 1 < side.size(); ++j)
+        if (!keep[j]) std::fprintf(stderr, "  drop %zu (ring %zu) tol %g off %g\n", j, side[j], tol[j], Residual(pts, side[j], 1e-8));
+    }
     for (std::size_t j = 0; j + 1 < side.size(); ++j) {
       out.m_Corner[side[j]] = keep[j];
       out.m_Scatter[side[j]] = tau;
