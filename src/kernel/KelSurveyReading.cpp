@@ -19,14 +19,22 @@ namespace {
 
 using Ring = std::vector<CKelCoord2D>;
 
+// The length of (x, y), at a fraction of hypot's cost; hypot only where the
+// squares overflow (a listing far beyond any survey's reach).
+double Len(double x, double y)
+{
+  const double len = std::sqrt(x * x + y * y);
+  return std::isfinite(len) ? len : std::hypot(x, y);
+}
+
 // Distance of p from the line through a and b, about a (from a when they
 // coincide).
 double OffLine(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
 {
   const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y;
-  const double len = std::hypot(ux, uy);
+  const double len = Len(ux, uy);
   const double px = p.m_x - a.m_x, py = p.m_y - a.m_y;
-  return len > 0 ? std::fabs(ux * py - uy * px) / len : std::hypot(px, py);
+  return len > 0 ? std::fabs(ux * py - uy * px) / len : Len(px, py);
 }
 
 // Distance of p from the segment a-b, about a.
@@ -36,26 +44,42 @@ double OffSegment(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D&
   const double px = p.m_x - a.m_x, py = p.m_y - a.m_y;
   const double len2 = ux * ux + uy * uy;
   const double t = len2 > 0 ? std::clamp((px * ux + py * uy) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(px - t * ux, py - t * uy);
+  return Len(px - t * ux, py - t * uy);
 }
 
-// Distance of p from the circle through a, b and c; none (infinity) when
-// they lie on one line, where the line's distance says it all.
+// The circle through three points, about the first; none when they lie on
+// one line, where the line's distance says it all.
+struct Circle {
+  CKelCoord2D m_At;
+  double m_X = 0, m_Y = 0, m_R = HUGE_VAL;  // the centre about m_At, and the radius
+  bool m_Drawn = false;
+
+  Circle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& c) : m_At(a)
+  {
+    const double bx = b.m_x - a.m_x, by = b.m_y - a.m_y, cx = c.m_x - a.m_x, cy = c.m_y - a.m_y;
+    const double d = 2 * (bx * cy - by * cx);
+    if (!(std::fabs(d) > 0))
+      return;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    m_X = (cy * b2 - by * c2) / d;
+    m_Y = (bx * c2 - cx * b2) / d;
+    m_R = Len(m_X, m_Y);
+    // A circle bulging less than round-off over its points is a line there,
+    // and its distances lose every digit to the far centre.
+    const double span2 = std::max(b2, c2);
+    m_Drawn = span2 / (8 * m_R) > KelTol::SiteOnLineExactly;
+  }
+
+  // Distance of p from the circle; infinity where there is none.
+  double Off(const CKelCoord2D& p) const
+  {
+    return m_Drawn ? std::fabs(Len(p.m_x - m_At.m_x - m_X, p.m_y - m_At.m_y - m_Y) - m_R) : HUGE_VAL;
+  }
+};
+
 double OffCircle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& c, const CKelCoord2D& p)
 {
-  const double bx = b.m_x - a.m_x, by = b.m_y - a.m_y, cx = c.m_x - a.m_x, cy = c.m_y - a.m_y;
-  const double d = 2 * (bx * cy - by * cx);
-  if (!(std::fabs(d) > 0))
-    return HUGE_VAL;
-  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-  const double ox = (cy * b2 - by * c2) / d, oy = (bx * c2 - cx * b2) / d;
-  const double r = std::hypot(ox, oy);
-  // A circle bulging less than round-off over its points is a line there,
-  // and its distances lose every digit to the far centre.
-  const double span = std::max(std::sqrt(b2), std::sqrt(c2));
-  if (!(span * span / (8 * r) > KelTol::SiteOnLineExactly))
-    return HUGE_VAL;
-  return std::fabs(std::hypot(p.m_x - a.m_x - ox, p.m_y - a.m_y - oy) - r);
+  return Circle(a, b, c).Off(p);
 }
 
 // Whether p lies within round-off of both the line through a0 and a1 and
@@ -67,7 +91,7 @@ bool OnBothLines(const CKelCoord2D& a0, const CKelCoord2D& a1, const CKelCoord2D
                  const CKelCoord2D& p)
 {
   const double ux = a1.m_x - a0.m_x, uy = a1.m_y - a0.m_y, vx = b1.m_x - b0.m_x, vy = b1.m_y - b0.m_y;
-  const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  const double lu = Len(ux, uy), lv = Len(vx, vy);
   const double sine = std::fabs(ux * vy - uy * vx) / (lu * lv);
   return sine * std::min(lu, lv) > KelTol::SiteOnLineExactly && OffLine(a0, a1, p) <= KelTol::SiteOnArcExactly &&
          OffLine(b0, b1, p) <= KelTol::SiteOnArcExactly;
@@ -87,7 +111,7 @@ std::size_t Beyond(const Ring& pts, std::size_t k, std::ptrdiff_t step, double a
 {
   const std::size_t n = pts.size();
   for (std::size_t s = 1, j = Wrap(k, step, n); s < n; ++s, j = Wrap(j, step, n)) {
-    if (std::hypot(pts[j].m_x - pts[k].m_x, pts[j].m_y - pts[k].m_y) > apart)
+    if (Len(pts[j].m_x - pts[k].m_x, pts[j].m_y - pts[k].m_y) > apart)
       return j;
   }
   return Wrap(k, step, n);
@@ -255,7 +279,7 @@ std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j
        out.size() < static_cast<std::size_t>(KelTol::SiteArcNeighbours);
        at += step) {
     const CKelCoord2D& p = pts[side[static_cast<std::size_t>(at)]];
-    if (std::hypot(p.m_x - last->m_x, p.m_y - last->m_y) > KelTol::SiteOnLineExactly) {
+    if (Len(p.m_x - last->m_x, p.m_y - last->m_y) > KelTol::SiteOnLineExactly) {
       out.push_back(side[static_cast<std::size_t>(at)]);
       last = &p;
     }
@@ -265,9 +289,8 @@ std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j
 
 // Whether point k is exactly, to round-off, a vertex of what its
 // neighbours draw: where the lines through the two points either side
-// cross, or on the circle through three of its neighbours, one at least
-// either side of it or the three nearest on one side, that passes a fourth
-// of them too. A corner between
+// cross, or on a circle through it and four of its neighbours, one at
+// least either side of it or the four nearest on one side. A corner between
 // sides listed exactly, and an arc's joints however many survey points lie
 // between them, are such points; a point a survey scattered is not, though
 // it may meet one circle by chance.
@@ -288,19 +311,23 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
   // An arc's end joint (a tangent point) has the arc on one side only.
   for (const std::vector<std::size_t>* one : {&before, &after}) {
     const std::vector<std::size_t>& q = *one;
-    if (q.size() >= 4 && OffCircle(pts[q[0]], pts[q[1]], pts[q[2]], pts[k]) <= exactly &&
-        OffCircle(pts[q[0]], pts[q[1]], pts[q[2]], pts[q[3]]) <= exactly)
+    if (q.size() < 4)
+      continue;
+    const Circle arc(pts[q[0]], pts[q[1]], pts[q[2]]);
+    if (arc.Off(pts[k]) <= exactly && arc.Off(pts[q[3]]) <= exactly)
       return true;
   }
+  // The circle through a neighbour either side and the point itself, met
+  // by two more of its neighbours.
   for (const std::size_t u : before) {
     for (const std::size_t w : after) {
+      const Circle arc(pts[u], pts[k], pts[w]);
+      if (!arc.m_Drawn)
+        continue;
+      int met = 0;
       for (const std::size_t v : all) {
-        if (v == u || v == w || OffCircle(pts[u], pts[v], pts[w], pts[k]) > exactly)
-          continue;
-        for (const std::size_t x : all) {
-          if (x != u && x != v && x != w && OffCircle(pts[u], pts[v], pts[w], pts[x]) <= exactly)
-            return true;
-        }
+        if (v != u && v != w && arc.Off(pts[v]) <= exactly && ++met == 2)
+          return true;
       }
     }
   }
@@ -386,7 +413,7 @@ double OffFittedArc(const Ring& pts, const Side& side, std::size_t j)
         m[r][k] = k == c ? rhs[r] : a[r][k];
     sol[c] = det3(m) / det;
   }
-  const double half = std::hypot(sol[0], sol[1]) / 2, f = sol[2];
+  const double half = Len(sol[0], sol[1]) / 2, f = sol[2];
   if (!std::isfinite(half) || !std::isfinite(f) || half * half - f < 0)
     return HUGE_VAL;
   return std::fabs(f) / (half + std::sqrt(half * half - f));
@@ -462,8 +489,7 @@ SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, doubl
   const std::size_t n = pts.size();
   SurveyReading out{std::vector<bool>(n, true), std::vector<double>(n, KelTol::SiteOnLineExactly)};
   const bool finite = std::all_of(pts.begin(), pts.end(),
-                                  [](const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); });
-  if (n < 4 || fixed.size() != n || !finite)
+                                  [](const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); });  if (n < 4 || fixed.size() != n || !finite)
     return out;
   for (const Side& side : SidesOf(pts, fixed)) {
     double tau = 0;
