@@ -8,8 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <utility>
-#include <cstdio>
-#include <cstdlib>
 
 #include "KelTolerance.h"
 
@@ -334,13 +332,6 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
   return false;
 }
 
-// Per position along the side, how far the kept chain may pass from the
-// point. An exact vertex (ExactVertex) none: the chain keeps it. Any other the
-// side's scatter tau, measured once from the points that show any (how far
-// each lies off the line through its neighbours; points that show none
-// tell nothing of it), or its own distance off that line where larger (a
-// lone point a hair off a clean side is that hair of noise, up to the
-// survey's on-line distance), never more than cap.
 // How far point k strays from the shape its neighbours draw: its Residual,
 // or its distance from the arc its four nearest neighbours lie on exactly,
 // each an exact vertex (exact, by ring index), where they do: a joint moved
@@ -429,12 +420,23 @@ double Median(std::vector<double> v)
   return *q;
 }
 
+// Per position along the side, how far the kept chain may pass from the
+// point. An exact vertex (ExactVertex) none: the chain keeps it. Any other
+// the side's scatter tau, measured once from the points that show any (how
+// far each lies off the line through its neighbours, or off the circle
+// fitted to them where nearer: an arc's joints, rounded or not, show the
+// scatter and not the arc; points that show none tell nothing of it), or
+// three times its own distance off that shape where larger (a lone point a
+// hair off a clean side is that hair of noise, up to the survey's on-line
+// distance), never more than cap.
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
   const std::size_t m = side.size();
-  std::vector<double> residual(m, 0.0);
-  for (std::size_t j = 1; j + 1 < m; ++j)
-    residual[j] = std::min(Residual(pts, side[j], KelTol::SiteOnLineExactly), OffFittedArc(pts, side, j));
+  std::vector<double> residual(m, 0.0), arc(m, HUGE_VAL);
+  for (std::size_t j = 1; j + 1 < m; ++j) {
+    arc[j] = OffFittedArc(pts, side, j);
+    residual[j] = std::min(Residual(pts, side[j], KelTol::SiteOnLineExactly), arc[j]);
+  }
   // Exact vertices tell from the scatter only where it is well above the
   // round-off they are exact to; a side scattered by less than the survey's
   // repeat distance is read as its points lie (by so little, the scatter
@@ -459,13 +461,9 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
-      tol[j] = std::max(tau, std::min(3 * std::min(FromShape(pts, side[j], KelTol::SiteOnLineExactly, exactAt),
-                                                   OffFittedArc(pts, side, j)),
+      tol[j] = std::max(tau, std::min(3 * std::min(FromShape(pts, side[j], KelTol::SiteOnLineExactly, exactAt), arc[j]),
                                       std::min(cap, KelTol::SiteOnLine)));
   }
-  if (std::getenv("READ_DEBUG2"))
-    for (std::size_t j = 1; j + 1 < m; ++j)
-      std::fprintf(stderr, "  %zu: tol %.9g line %.9g fit %.9g seg %.9g\n", j, tol[j], Residual(pts, side[j], 1e-8), OffFittedArc(pts, side, j), OffSegment(pts[side[j-1]], pts[side[j+1]], pts[side[j]]));
   return tol;
 }
 
@@ -497,12 +495,6 @@ SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, doubl
     std::vector<bool> keep(side.size(), false);
     for (const std::size_t j : FewestWithin(pts, side, tol, SplitWithin(pts, side, tol)))
       keep[j] = true;
-    if (std::getenv("READ_DEBUG")) {
-      std::size_t kc = 0; for (bool b : keep) kc += b;
-      std::fprintf(stderr, "side from %zu: %zu points, tau %g, kept %zu\n", side[0], side.size(), tau, kc);
-      for (std::size_t j = 1; j + 1 < side.size(); ++j)
-        if (!keep[j]) std::fprintf(stderr, "  drop %zu (ring %zu) tol %g off %g\n", j, side[j], tol[j], Residual(pts, side[j], 1e-8));
-    }
     for (std::size_t j = 0; j + 1 < side.size(); ++j) {
       out.m_Corner[side[j]] = keep[j];
       out.m_Scatter[side[j]] = tau;

@@ -177,8 +177,8 @@ inline constexpr double SiteOnLineExactly = 1e-8;
 // the scatter of any survey.
 inline constexpr double SiteOnArcExactly = 1e-9;
 // A side's scatter (kel_reading): this many times the median distance of
-// its points off the line through their neighbours, of the points that lie
-// off it at all and are no exact vertex. A point scattered uniformly by s
+// its points off the line through their neighbours or the circle fitted to
+// them, of the points that lie off both at all and are no exact vertex. A point scattered uniformly by s
 // leaves about s / 2 there; the factor brings tau to about twice s and a
 // half, as a simplified chord's own ends carry the scatter too, so a
 // scattered straight side reads as one line; an arc's exact joints keep
