@@ -432,29 +432,36 @@ double Median(std::vector<double> v)
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
   const std::size_t m = side.size();
-  std::vector<double> residual(m, 0.0), arc(m, HUGE_VAL);
+  std::vector<double> line(m, 0.0), arc(m, HUGE_VAL);
   for (std::size_t j = 1; j + 1 < m; ++j) {
+    line[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
     arc[j] = OffFittedArc(pts, side, j);
-    residual[j] = std::min(Residual(pts, side[j], KelTol::SiteOnLineExactly), arc[j]);
   }
+  const auto shownBy = [&](const std::vector<bool>& exact, const std::vector<double>& off) {
+    std::vector<double> shown;
+    for (std::size_t j = 1; j + 1 < m; ++j) {
+      if (!exact[j] && off[j] > KelTol::SiteOnLineExactly && std::isfinite(off[j]))
+        shown.push_back(off[j]);
+    }
+    return shown;
+  };
+  // The scatter is what remains after the shape the side's points lie
+  // nearer to as a whole: the lines through each point's neighbours, or the
+  // circles fitted to them (an arc's joints bulge off their neighbours'
+  // line by the arc; on a straight side the circles bend to the scatter
+  // and miss the point between by more).
+  std::vector<bool> exact(m, false);
+  const std::vector<double>& residual =
+      Median(shownBy(exact, arc)) < Median(shownBy(exact, line)) ? arc : line;
   // Exact vertices tell from the scatter only where it is well above the
   // round-off they are exact to; a side scattered by less than the survey's
   // repeat distance is read as its points lie (by so little, the scatter
   // moves nothing), and many fits would meet some point by chance.
-  const auto shownBy = [&](const std::vector<bool>& exact) {
-    std::vector<double> shown;
-    for (std::size_t j = 1; j + 1 < m; ++j) {
-      if (!exact[j] && residual[j] > KelTol::SiteOnLineExactly)
-        shown.push_back(residual[j]);
-    }
-    return shown;
-  };
-  std::vector<bool> exact(m, false);
-  if (KelTol::SiteScatterFactor * Median(shownBy(exact)) > KelTol::SiteSurveyRepeat) {
+  if (KelTol::SiteScatterFactor * Median(shownBy(exact, residual)) > KelTol::SiteSurveyRepeat) {
     for (std::size_t j = 1; j + 1 < m; ++j)
       exact[j] = ExactVertex(pts, side, j);
   }
-  tau = Scatter(shownBy(exact), cap);
+  tau = Scatter(shownBy(exact, residual), cap);
   std::vector<bool> exactAt(pts.size(), false);
   for (std::size_t j = 1; j + 1 < m; ++j)
     exactAt[side[j]] = exact[j];
