@@ -132,11 +132,9 @@ std::vector<std::size_t> ChordCuts(const std::vector<CKelCoord2D>& pts, double t
     if (b - a < 2)
       continue;
     auto [first, last] = Bend(pts, a, b, tiny);
-    // A straight side (DrawsSide) stays whole, however long: cut into short
-    // chords, each would take its direction from a millimetre of scatter
-    // over a few centimetres, and a reader squaring to its end chord would
-    // turn the whole side by that.
-    if (first > last && length_2point(pts[a], pts[b]) > longest && !kel_polyline::DrawsSide(pts, a, b))
+    // The points are the corners a reading kept: a straight side is listed
+    // by its ends alone and stays whole, however long.
+    if (first > last && length_2point(pts[a], pts[b]) > longest)
       std::tie(first, last) = Middle(pts, a, b);
     if (first > last)
       continue;

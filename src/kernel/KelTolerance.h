@@ -172,24 +172,33 @@ inline constexpr double SiteSurveyRepeat = 1e-6;
 // A survey point this near a line lies on it: round-off of coordinates
 // 3e5 m from the origin, far below any distance a survey measures.
 inline constexpr double SiteOnLineExactly = 1e-8;
-// A listing whose points are scattered about their neighbours' lines by
-// far less than the on-line distance (a side or an arc's chords surveyed
-// every few centimetres with a fraction of a millimetre of scatter) draws
-// its lines to within its own scatter: a stretch of it lies on one line only
-// within this many times the typical distance of its points off the line
-// through the points beside them, as an arc's joints among its survey
-// points stand out of that scatter however little they turn. Far above
-// the spread of a straight side's scatter about its chord, far below the
-// 20-fold a result may move by for a survey departing by its scatter.
-inline constexpr double SiteScatterBand = 8;
-// ...judged only where at least this many points lie off their
-// neighbours' line (a few points say nothing of a survey's scatter).
+// A survey point this near the circle through others lies on the arc they
+// draw: the round-off of a circle fitted 3e5 m from the origin, far below
+// the scatter of any survey.
+inline constexpr double SiteOnArcExactly = 1e-9;
+// A side's scatter (kel_reading): this many times the median distance of
+// its points off the line through their neighbours or the circle fitted to
+// them, of the points that lie off both at all and are no exact vertex. A point scattered uniformly by s
+// leaves about s / 2 there; the factor brings tau to about twice s and a
+// half, as a simplified chord's own ends carry the scatter too, so a
+// scattered straight side reads as one line; an arc's exact joints keep
+// their own tolerance of round-off, however little they turn.
+inline constexpr double SiteScatterFactor = 5;
+// The most a side's scatter may be, as a share of the lot's tiny size:
+// a listing scattered wider than half of what the lot reads as noise
+// draws what it lists.
+inline constexpr double SiteScatterCap = 0.5;
+// How many points a chord of the reading may span beyond the top-down
+// split's own chords: enough for a joint among the survey points of the
+// chords beside it, few enough that the reading costs O(n) per side.
+inline constexpr int SiteReadingWindow = 24;
+// How many points either way an exact vertex is looked for among: an arc's
+// joints with up to two survey points on each chord between them still
+// have two joints on either side.
+inline constexpr int SiteArcNeighbours = 6;
+// A side's scatter is measured only over at least this many points: a few
+// points say nothing of a survey's scatter.
 inline constexpr int SiteScatterPoints = 8;
-// How many points a chord of an evenly listed arc may carry between its
-// joints (its joints listed, survey points between) and the joints still be
-// told among them: at a pitch of 5 cm, chords of 3 m, beyond which a joint
-// stands off the survey points beside it by more than a fine scatter.
-inline constexpr int SiteArcChordPoints = 64;
 // A stretch of frontage lying farther than the tiny size off its chord is
 // cut where it lies farthest off. On an arc or an evenly bent frontage the
 // middle points lie equally far (the middle edge of an odd stretch is
@@ -207,11 +216,6 @@ inline constexpr double SiteChordBand = 0.5;
 // arc they draw instead of being folded into the next edge. A doubled
 // point, a notch or a spike below the tiny size stays below it.
 inline constexpr double SiteDenseTinies = 2;
-// A listed point of a side counts towards the line fitted to the side
-// (CKelSiteWorkOutline, corners at slight bends) when it lies within this
-// of the side's chord: the survey's scatter either way and the corner's own
-// slide across, but not a stub's tip.
-inline constexpr double SiteSideFit = 4 * SiteOnLine;
 // A corner between sides of one kind is put where their fitted lines cross
 // only where that lies within this of the listed corner, and the on-line
 // distance leaves the bend no longer a slide along its sides (a bend of

@@ -12,6 +12,7 @@
 #include "KelOutlineClean.h"
 #include "KelPolyline.h"
 #include "KelPolylineCuts.h"
+#include "KelSurveyReading.h"
 #include "KelTolerance.h"
 
 namespace {
@@ -20,6 +21,7 @@ using kel_polyline::ChordCuts;
 using kel_polyline::Crossing;
 using kel_polyline::FitLine;
 using kel_polyline::FittedLine;
+using kel_polyline::FromPolyline;
 using kel_polyline::OffLine;
 using kel_polyline::StrictlyBetween;
 
@@ -29,6 +31,24 @@ int Kind(const CKelSiteTable& v) { return v.COND & kKindBits; }
 
 // Value at the joint of a quantity running linearly from beg to end over
 // lengths a then b.
+// Distance of p from the fitted line.
+double OffFitted(const kel_polyline::FittedLine& line, const CKelCoord2D& p)
+{
+  return std::fabs((p.m_x - line.m_At.m_x) * line.m_S - (p.m_y - line.m_At.m_y) * line.m_C);
+}
+
+// Whether p lies on the line fitted to pts as nearly as they fix it: within
+// three standard errors of the line at an end of the points (twice their
+// spread about it over the root of their count).
+bool OnFittedLine(const kel_polyline::FittedLine& line, const std::vector<CKelCoord2D>& pts, const CKelCoord2D& p)
+{
+  double sum = 0;
+  for (const CKelCoord2D& q : pts)
+    sum += OffFitted(line, q) * OffFitted(line, q);
+  const double n = static_cast<double>(pts.size());
+  return OffFitted(line, p) <= 3 * 2 * std::sqrt(sum / n) / std::sqrt(n) + KelTol::SiteOnLineExactly;
+}
+
 double AtJoint(double beg, double end, double a, double b) { return beg + (end - beg) * (a / (a + b)); }
 
 bool RunsOn(double accBeg, double accEnd, double nextBeg, double nextEnd, double a, double b)
@@ -144,62 +164,28 @@ bool Continues(const CKelSiteTable& a, const CKelSiteTable& b, const CKelCoord2D
          RunsOn(a.m_RoadHeight1, a.m_RoadHeight2, b.m_RoadHeight1, b.m_RoadHeight2, la, lb);
 }
 
-// The joints of the polyline pts that bend: the ends and the corners of
-// the sides drawn by the points off the line of their neighbours. A point
-// off that line is the nearest point more than SiteOnLine away (so a corner
-// listed twice a hair apart still bends); a point a survey puts exactly on
-// an edge, an arc's chord included, splits no line. Of the rest, the
-// corners at the survey's scale (OffLineCorners): a side listed densely
-// with its survey scatter is the line it draws, its direction and ends
-// those of the whole side, never one bend per point; an evenly listed
-// arc's joints all bend, and so do those found on one across the folds
-// (onArc, where given: a joint beside a fold sways the turns of the
-// joints beside it, and they would no longer read as the arc's here).
-std::vector<std::size_t> Bends(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& onArc = {})
+// The cuts of a dense chain pts into pieces (corner: per point, a vertex
+// of the listing's reading). A corner whose simplified segments on both
+// sides are longer than tiny is a cut of its own, so an arc chorded above
+// the tiny size keeps its chords however densely it is surveyed between its
+// joints; a stretch of shorter segments (a curve listed in tiny chords) is
+// cut into chords by ChordCuts.
+std::vector<std::size_t> CutsAtCorners(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& corner,
+                                       double tiny, double longest)
 {
-  const std::size_t m = pts.size() - 1;
-  std::vector<std::size_t> off{0};
-  for (std::size_t j = 1; j < m; ++j) {
-    std::size_t a = j - 1, b = j + 1;
-    while (a > 0 && !(length_2point(pts[a], pts[j]) > KelTol::SiteOnLine))
-      --a;
-    while (b < m && !(length_2point(pts[b], pts[j]) > KelTol::SiteOnLine))
-      ++b;
-    if (!(OffLine(pts[a], pts[b], pts[j]) <= KelTol::SiteOnLineExactly) || (j < onArc.size() && onArc[j]))
-      off.push_back(j);
+  std::vector<std::size_t> bends;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    if (k == 0 || k + 1 == pts.size() || corner[k])
+      bends.push_back(k);
   }
-  off.push_back(m);
-  std::vector<CKelCoord2D> at;
-  for (std::size_t j : off)
-    at.push_back(pts[j]);
-  const std::vector<bool> corner = kel_polyline::OffLineCorners(at);
-  std::vector<std::size_t> out;
-  for (std::size_t k = 0; k < off.size(); ++k) {
-    if (corner[k] || (off[k] < onArc.size() && onArc[off[k]]))
-      out.push_back(off[k]);
-  }
-  return out;
-}
-
-// ChordCuts of the polyline pts made at its bends only. A joint of an
-// evenly listed arc whose chords on both sides are longer than tiny is a
-// cut of its own: an arc drawn in chords above the tiny size keeps its
-// chords however densely it is surveyed between its joints, as it does
-// listed without the survey points; the stretches between such joints are
-// cut as ChordCuts cuts them.
-std::vector<std::size_t> CutsAtBends(const std::vector<CKelCoord2D>& pts, double tiny, double longest,
-                                     const std::vector<bool>& onArc = {})
-{
-  const std::vector<std::size_t> bends = Bends(pts, onArc);
   std::vector<CKelCoord2D> at;
   for (std::size_t j : bends)
     at.push_back(pts[j]);
-  const std::vector<bool> arc = kel_polyline::EvenArcJoints(at);
   std::vector<std::size_t> cuts;
   std::size_t from = 0;
   for (std::size_t k = 1; k < at.size(); ++k) {
-    const bool own = k + 1 == at.size() || (arc[k] && length_2point(at[k - 1], at[k]) > tiny &&
-                                            length_2point(at[k], at[k + 1]) > tiny);
+    const bool own = k + 1 == at.size() ||
+                     (length_2point(at[k - 1], at[k]) > tiny && length_2point(at[k], at[k + 1]) > tiny);
     if (!own)
       continue;
     const std::vector<CKelCoord2D> stretch(at.begin() + static_cast<std::ptrdiff_t>(from),
@@ -211,19 +197,6 @@ std::vector<std::size_t> CutsAtBends(const std::vector<CKelCoord2D>& pts, double
     from = k;
   }
   return cuts;
-}
-
-// Per kept edge (kept: the stored edges CleanOutline keeps, in order): the
-// length of the stored edges dropped between it and the kept edge before.
-std::vector<double> DroppedBefore(const CKelHSite& stored, const std::vector<int>& kept)
-{
-  const int n = stored.GetSize();
-  std::vector<double> out(kept.size(), 0.0);
-  for (std::size_t k = 0; k < kept.size(); ++k) {
-    for (int e = kept[(k + kept.size() - 1) % kept.size()] + 1; e % n != kept[k]; ++e)
-      out[k] += length_2point(stored.Vertex(e), stored.Vertex(e + 1));
-  }
-  return out;
 }
 
 }  // namespace
@@ -240,14 +213,19 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   if (kept.size() != static_cast<std::size_t>(n))
     cleaned = Cleaned(stored, clean);
   const CKelHSite& site = kept.size() != static_cast<std::size_t>(n) ? cleaned : stored;
-  m_ScatterBand = kel_polyline::ScatterBand(std::vector<CKelCoord2D>(site.m_pt.begin(), site.m_pt.end()));
+  const kel_reading::SurveyReading reading = ReadCorners(site);
+  m_Corner = reading.m_Corner;
   m_PieceOf.resize(static_cast<std::size_t>(n));
   m_Folded.assign(static_cast<std::size_t>(n), false);
   m_Dropped.assign(static_cast<std::size_t>(n), true);
   m_StartAt.assign(static_cast<std::size_t>(n), -1);
+  m_Scatter.assign(static_cast<std::size_t>(n), -1);
   for (std::size_t k = 0; k < kept.size(); ++k) {
-    m_Dropped[static_cast<std::size_t>(kept[k])] = false;
-    m_StartAt[static_cast<std::size_t>(kept[k])] = clean.m_At[k];
+    const auto e = static_cast<std::size_t>(kept[k]);
+    m_Dropped[e] = false;
+    m_StartAt[e] = clean.m_At[k];
+    // A corner of the reading tells nothing of where its sides' lines run.
+    m_Scatter[e] = m_Corner[k] ? -1 : reading.m_Scatter[k];
   }
   if (kept.size() == static_cast<std::size_t>(n) && IsPlain(stored)) {
     // Every edge its own piece and run, found without copying a record.
@@ -257,10 +235,11 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
       m_PieceKept.push_back(e);
       m_RunPieces.push_back({e});
     }
+    m_PieceCorner = m_Corner;
     ReadSides();
     return;
   }
-  std::vector<Piece> pieces = FoldTinyEdges(site, DroppedBefore(stored, kept));
+  std::vector<Piece> pieces = FoldTinyEdges(site);
   if (pieces.size() < 3)
     pieces = EdgeByEdge(site);
   std::vector<Piece> runs = JoinRuns(pieces);
@@ -284,6 +263,7 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   for (const Piece& p : pieces) {
     m_PieceEdges.push_back(p.m_Edges);
     m_PieceKept.push_back(p.m_Kept);
+    m_PieceCorner.push_back(p.m_AtCorner);
   }
   if (m_Identity) {
     // Runs of one piece each, in the stored order the sites keep.
@@ -304,12 +284,9 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   SpanRuns();
 }
 
-// The pieces grouped into the sides they draw (OnSides over the long
-// pieces that run on from the one before). A joint lying exactly on the
-// line between the joints beside it (a side listed evenly, as a clean lot
-// lists a neighbour's long side) is no corner and is left out first, as
-// the runs leave it out (Bends): all lying as far from a chord across the
-// lot, such joints would otherwise stay corners together, one side each.
+// The pieces grouped into the sides they draw: a long piece running on
+// from the one before joins its side unless the listing's reading keeps
+// the joint as a corner (m_PieceCorner).
 void CKelSiteWorkOutline::ReadSides()
 {
   const CKelHSite& pieces = Pieces();
@@ -317,44 +294,15 @@ void CKelSiteWorkOutline::ReadSides()
   m_SideOfPiece.assign(static_cast<std::size_t>(std::max(m, 0)), -1);
   if (m < 3)
     return;
-  std::vector<bool> same;
-  for (int q = 0; q < m; ++q)
-    same.push_back(RunsOnAt(q));
-  int first = 0;
-  while (first < m && same[static_cast<std::size_t>(first)])
-    ++first;
   std::vector<bool> on(static_cast<std::size_t>(m), false);
-  std::vector<int> kept;
-  std::vector<CKelCoord2D> joints;
-  std::vector<bool> candidate;
-  for (int s = 0; s < m; ++s) {
-    const int q = (first + s) % m;
-    const CKelCoord2D& p = pieces.Vertex(q);
-    if (first < m && same[static_cast<std::size_t>(q)] && !kept.empty() &&
-        StrictlyBetween(joints.back(), pieces.Vertex(q + 1), p) &&
-        OffLine(joints.back(), pieces.Vertex(q + 1), p) <= KelTol::SiteOnLineExactly) {
-      on[static_cast<std::size_t>(q)] = true;
-      continue;
-    }
-    kept.push_back(q);
-    joints.push_back(p);
-    candidate.push_back(same[static_cast<std::size_t>(q)]);
-  }
-  // Joints listed densely carry the survey's scatter: whether a stretch of
-  // them draws one side is judged by the points listed along it.
-  const auto drawsSide = [&](std::size_t a, std::size_t steps) {
-    std::vector<CKelCoord2D> along;
-    for (std::size_t s = 0; s < steps; ++s)
-      ListedAfterJoint(kept[(a + s) % kept.size()], kept[(a + s + 1) % kept.size()], along);
-    along.push_back(joints[(a + steps) % kept.size()]);
-    return kel_polyline::DrawsSide(along, 0, along.size() - 1);
-  };
-  const SideJoints sides = OnSides(joints, candidate, m_ScatterBand, nullptr, drawsSide);
-  for (std::size_t k = 0; k < kept.size(); ++k)
-    on[static_cast<std::size_t>(kept[k])] = sides.m_On[k];
-  first = 0;
+  for (int q = 0; q < m; ++q)
+    on[static_cast<std::size_t>(q)] = !m_PieceCorner[static_cast<std::size_t>(q)] && RunsOnAt(q);
+  int first = 0;
   while (first < m && on[static_cast<std::size_t>(first)])
     ++first;
+  if (first == m)
+    on.assign(static_cast<std::size_t>(m), false);  // no corner all round: every piece a side
+  first %= m;
   for (int s = 0; s < m; ++s) {
     const int q = (first + s) % m;
     if (s == 0 || !on[static_cast<std::size_t>(q)])
@@ -364,23 +312,6 @@ void CKelSiteWorkOutline::ReadSides()
   }
   for (std::size_t k = 0; k < m_Sides.size(); ++k)
     m_Sides[k].m_End = m_Sides[(k + 1) % m_Sides.size()].m_Beg;
-}
-
-// The joint of piece q and the points listed after it up to piece `to`.
-void CKelSiteWorkOutline::ListedAfterJoint(int q, int to, std::vector<CKelCoord2D>& out) const
-{
-  const CKelHSite& pieces = Pieces();
-  const int m = pieces.GetSize();
-  out.push_back(pieces.Vertex(q));
-  for (int p = q; p != to; p = (p + 1) % m) {
-    const std::vector<int>& edges = StoredOfPiece(p);
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-      if (IsDropped(edges[i]))
-        continue;
-      if (p != q || i > 0)
-        out.push_back(m_Stored->Vertex(m_StartAt[static_cast<std::size_t>(edges[i])]));
-    }
-  }
 }
 
 // Piece q runs on from the piece before it as one side might: both long,
@@ -394,117 +325,112 @@ bool CKelSiteWorkOutline::RunsOnAt(int q) const
   return isLong(q - 1) && isLong(q) && ((Kind(u) == 0 && Kind(v) == 0) || Continues(u, v, pieces.Vertex(q + 1)));
 }
 
-// The points side k draws: its start, the listed points of its stored
-// edges after that, and its end; those farther than KelTol::SiteSideFit off
-// its chord (a stub's tip) left out.
-std::vector<CKelCoord2D> CKelSiteWorkOutline::ListedOnSide(std::size_t k) const
-{
-  const SurveyedSide& side = m_Sides[k];
-  std::vector<CKelCoord2D> listed;
-  ListedAfterJoint(side.m_First, (side.m_First + side.m_Count) % m_Pieces.GetSize(), listed);
-  std::vector<CKelCoord2D> out{side.m_Beg};
-  for (std::size_t i = 1; i < listed.size(); ++i) {
-    if (OffLine(side.m_Beg, side.m_End, listed[i]) <= KelTol::SiteSideFit)
-      out.push_back(listed[i]);
-  }
-  out.push_back(side.m_End);
-  return out;
-}
-
-namespace {
-
-// Some point of pts farther than KelTol::SiteSideFit from corner (a point
-// listed again beside it says nothing of where the bend lies) lies within
-// the survey's scatter of the line through a and b: within band (the
-// on-line distance, or a finely scattered listing's own band) either way,
-// as the line's own ends carry it too.
-bool AnyOnLine(const std::vector<CKelCoord2D>& pts, const CKelCoord2D& corner, const CKelCoord2D& a,
-               const CKelCoord2D& b, double band)
-{
-  for (const CKelCoord2D& p : pts) {
-    if (length_2point(p, corner) > KelTol::SiteSideFit && OffLine(a, b, p) <= 2 * band)
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-// Whether the corner between sides a and b may move to x: it must stay
-// short of the joints beside it along both sides by more than the on-line
-// distance, as a corner slid past a joint would turn the piece between them
-// back over its neighbour once the joints are put on the new chord, and the
-// outline would touch itself.
-bool CKelSiteWorkOutline::KeepsJointOrder(const SurveyedSide& a, const SurveyedSide& b, const CKelCoord2D& x) const
+// The points listed along a side, its corners left out (the points the
+// reading keeps tell where it saw a bend, not where a line runs), each
+// with the scatter it was read with.
+void CKelSiteWorkOutline::ListedAlong(const SurveyedSide& side, std::vector<CKelCoord2D>& pts,
+                                      std::vector<double>& scatter) const
 {
   const int m = m_Pieces.GetSize();
-  const auto along = [](const CKelCoord2D& from, const CKelCoord2D& to, const CKelCoord2D& p) {
-    const double len = length_2point(from, to);
-    return ((p.m_x - from.m_x) * (to.m_x - from.m_x) + (p.m_y - from.m_y) * (to.m_y - from.m_y)) / len;
-  };
-  const CKelCoord2D& afterCorner = m_Pieces.Vertex((b.m_First + 1) % m);
-  const CKelCoord2D& beforeCorner = m_Pieces.Vertex((b.m_First + m - 1) % m);
-  return along(x, b.m_End, afterCorner) > KelTol::SiteOnLine && along(x, a.m_Beg, beforeCorner) > KelTol::SiteOnLine;
+  for (int j = 0; j < side.m_Count; ++j) {
+    for (const int e : StoredOfPiece((side.m_First + j) % m)) {
+      const double tau = m_Scatter[static_cast<std::size_t>(e)];
+      if (tau < 0)
+        continue;
+      pts.push_back(m_Stored->Vertex(m_StartAt[static_cast<std::size_t>(e)]));
+      scatter.push_back(tau);
+    }
+  }
 }
 
-// The corners between sides of one kind at bends so slight that another
-// listed point beside the corner lies within the listing's band of both
-// sides (the on-line distance, or a finely scattered listing's own band,
-// m_ScatterBand): which of them the bend was read at is the survey's to say, up to
-// (SiteOnLine + scatter) / sin(bend) along the sides, so the corner is put
-// where the lines fitted to the two whole sides cross (FitLine), where that
-// lies near both sides' chords, within half of each side and within
-// KelTol::SitePinnedSlide of the listed corner. Both sides must list points
-// of their own: beside a side listed by its two ends alone (a clean lot's
-// side, or one next to a side carrying a single point a survey put on it)
-// the corner stays as listed, as a point or two cannot tell where a side's
-// line runs better than the corner listed beside them. The joints inside a
-// side whose end moved are put on its new chord.
+// Where the corner that begins side k lies once both sides beside it are
+// read as wholes: the crossing of the lines fitted to their listed points,
+// where each lists enough points to tell a scatter (a few say nothing of
+// where a line runs better than the corner listed beside them) and the
+// chain through the crossing keeps every one of them, and the listed
+// corner, within the scatter the reading allowed them. At a slight bend
+// the reading keeps whichever listed point the scatter pushes out, up to
+// tau / sin(bend) along the sides; the whole sides settle it. The pieces
+// beside the corner stay longer than tiny, so no joint is passed.
+std::optional<CKelCoord2D> CKelSiteWorkOutline::FittedCorner(std::size_t k,
+                                                             const std::vector<std::vector<CKelCoord2D>>& pts,
+                                                             const std::vector<std::vector<double>>& scatter) const
+{
+  const std::size_t count = m_Sides.size(), j = (k + count - 1) % count;
+  const SurveyedSide &a = m_Sides[j], &b = m_Sides[k];
+  const auto few = static_cast<std::size_t>(KelTol::SiteScatterPoints);
+  if (!RunsOnAt(b.m_First) || pts[j].size() < few || pts[k].size() < few)
+    return std::nullopt;
+  const FittedLine before = FitLine(pts[j]), after = FitLine(pts[k]);
+  // A listed corner lying on both fitted lines as nearly as the points fix
+  // them (an arc's joint between chords surveyed with a little scatter) is
+  // where the listing draws it; the crossing of lines meeting at a slight
+  // angle would slide it along them by their uncertainty.
+  if (OnFittedLine(before, pts[j], m_Sides[k].m_Beg) && OnFittedLine(after, pts[k], m_Sides[k].m_Beg))
+    return std::nullopt;
+  const std::optional<CKelCoord2D> x = Crossing(before, after);
+  if (!x)
+    return std::nullopt;
+  const int m = m_Pieces.GetSize();
+  const auto along = [](const CKelCoord2D& from, const CKelCoord2D& to, const CKelCoord2D& p) {
+    return ((p.m_x - from.m_x) * (to.m_x - from.m_x) + (p.m_y - from.m_y) * (to.m_y - from.m_y)) /
+           length_2point(from, to);
+  };
+  const CKelCoord2D& c = b.m_Beg;
+  if (!(along(m_Pieces.Vertex((b.m_First + m - 1) % m), c, *x) > m_Tiny) ||
+      !(along(m_Pieces.Vertex((b.m_First + 1) % m), c, *x) > m_Tiny))
+    return std::nullopt;
+  const std::vector<CKelCoord2D> chain = {a.m_Beg, *x, b.m_End};
+  const auto within = [&](std::size_t s) {
+    for (std::size_t i = 0; i < pts[s].size(); ++i) {
+      if (!(FromPolyline(chain, pts[s][i]) <= scatter[s][i]))
+        return false;
+    }
+    return true;
+  };
+  const double tau = std::min(*std::max_element(scatter[j].begin(), scatter[j].end()),
+                              *std::max_element(scatter[k].begin(), scatter[k].end()));
+  // And the crossing lies within that scatter of the listing as drawn: a
+  // side listed densely over a stretch and then by one long edge says
+  // nothing of where its line runs beyond the stretch.
+  std::vector<CKelCoord2D> listed{a.m_Beg};
+  listed.insert(listed.end(), pts[j].begin(), pts[j].end());
+  listed.push_back(c);
+  listed.insert(listed.end(), pts[k].begin(), pts[k].end());
+  listed.push_back(b.m_End);
+  if (!within(j) || !within(k) || !(FromPolyline(chain, c) <= tau) || !(FromPolyline(listed, *x) <= tau))
+    return std::nullopt;
+  return x;
+}
+
+// Each corner between two densely listed sides of one kind at the crossing
+// of their fitted lines (FittedCorner), and the joints inside a side whose
+// end moved onto its new chord.
 void CKelSiteWorkOutline::PinCorners()
 {
   const std::size_t count = m_Sides.size();
   if (count < 3)
     return;
-  std::vector<std::vector<CKelCoord2D>> listed(count);
+  std::vector<std::vector<CKelCoord2D>> pts(count);
+  std::vector<std::vector<double>> scatter(count);
   for (std::size_t k = 0; k < count; ++k)
-    listed[k] = ListedOnSide(k);
-  std::vector<bool> moved(count, false);
-  std::vector<CKelCoord2D> at(count);
-  for (std::size_t k = 0; k < count; ++k) {
-    const SurveyedSide& a = m_Sides[(k + count - 1) % count];
-    const SurveyedSide& b = m_Sides[k];
-    at[k] = b.m_Beg;
-    const std::vector<CKelCoord2D>& pa = listed[(k + count - 1) % count];
-    const std::vector<CKelCoord2D>& pb = listed[k];
-    if (!RunsOnAt(b.m_First) || pa.size() < 3 || pb.size() < 3)
-      continue;
-    if (!AnyOnLine(pa, b.m_Beg, b.m_Beg, b.m_End, m_ScatterBand) &&
-        !AnyOnLine(pb, b.m_Beg, a.m_Beg, a.m_End, m_ScatterBand))
-      continue;
-    const FittedLine la = FitLine(pa), lb = FitLine(pb);
-    const double sine = std::fabs(la.m_C * lb.m_S - la.m_S * lb.m_C);
-    const std::optional<CKelCoord2D> x = Crossing(la, lb);
-    if (!x || !(KelTol::SiteOnLine < KelTol::SitePinnedSlide * sine))
-      continue;
-    const double reach = std::min({length_2point(a.m_Beg, a.m_End) / 2, length_2point(b.m_Beg, b.m_End) / 2,
-                                   KelTol::SitePinnedSlide});
-    if (length_2point(*x, b.m_Beg) <= reach && OffLine(a.m_Beg, a.m_End, *x) <= KelTol::SiteSideFit &&
-        OffLine(b.m_Beg, b.m_End, *x) <= KelTol::SiteSideFit && KeepsJointOrder(a, b, *x)) {
-      at[k] = *x;
-      moved[k] = true;
-    }
-  }
-  if (std::none_of(moved.begin(), moved.end(), [](bool b) { return b; }))
+    ListedAlong(m_Sides[k], pts[k], scatter[k]);
+  std::vector<std::optional<CKelCoord2D>> at(count);
+  for (std::size_t k = 0; k < count; ++k)
+    at[k] = FittedCorner(k, pts, scatter);
+  if (std::none_of(at.begin(), at.end(), [](const std::optional<CKelCoord2D>& x) { return x.has_value(); }))
     return;
   const int m = m_Pieces.GetSize();
   for (std::size_t k = 0; k < count; ++k) {
-    m_Sides[k].m_Beg = at[k];
-    static_cast<CKelCoord2D&>(m_Pieces.m_pt[static_cast<std::size_t>(m_Sides[k].m_First)]) = at[k];
+    if (!at[k])
+      continue;
+    m_Sides[k].m_Beg = *at[k];
+    static_cast<CKelCoord2D&>(m_Pieces.m_pt[static_cast<std::size_t>(m_Sides[k].m_First)]) = *at[k];
   }
   for (std::size_t k = 0; k < count; ++k) {
     SurveyedSide& side = m_Sides[k];
     side.m_End = m_Sides[(k + 1) % count].m_Beg;
-    if (!moved[k] && !moved[(k + 1) % count])
+    if (!at[k] && !at[(k + 1) % count])
       continue;
     for (int j = 1; j < side.m_Count; ++j) {
       CKelCoord2D& p = m_Pieces.m_pt[static_cast<std::size_t>((side.m_First + j) % m)];
@@ -643,8 +569,7 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::OneRunEach(const st
 // edge's line just before a corner then changes nothing. Pieces stay contiguous:
 // an edge going back takes the edges before it that wait to go forward
 // along.
-std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const CKelHSite& site,
-                                                                          const std::vector<double>& dropped) const
+std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const CKelHSite& site) const
 {
   const int n = site.GetSize();
   std::vector<bool> tiny(static_cast<std::size_t>(n));
@@ -758,29 +683,26 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const
     first.m_Edges.insert(first.m_Edges.begin(), pending.begin(), pending.end());
     static_cast<CKelCoord2D&>(first.m_Rec) = site.Vertex(pending.front());
   }
-  for (Piece& p : pieces)
+  for (Piece& p : pieces) {
     TakeFoldedEnds(site, p);
-  MeetAcrossFolds(site, fate, dropped, pieces);
+    MarkCorner(fate, p);
+  }
+  for (std::size_t q = 0; q < pieces.size(); ++q)
+    pieces[q].m_AtCorner = pieces[q].m_AtCorner || EndsAtCorner(pieces[(q + pieces.size() - 1) % pieces.size()]);
+  MeetAcrossFolds(site, fate, pieces);
   return pieces;
 }
 
 // The sides of the pieces and where they meet. A side is a stretch of
-// long pieces of one kind, a road running on across them, whose joints lie
-// within the survey's on-line distance of its line (OffLineCorners); a
-// joint inside a side is put on that line, so a point a survey put on a
-// side, or a hair off it, is no corner for any reader, at any placement,
-// wherever along the side it lies. Where tiny edges were folded between two
-// pieces, they meet where their sides' lines cross (FoldedJoint); a fold
-// inside one side (a stub on a frontage) then lies on it too. A dense
-// chain's piece is weighed as the line its chain draws: a side listed
-// densely over part of its length is one side with the rest of it, its
-// joints put on the whole side's line, never a line of their own taken
-// from a scattered point a few decimetres along. The joints of an evenly
-// listed arc keep the points they were listed at, however a fold or a
-// corner listed again beside them sways their turns (ArcAcrossFolds): the
-// runs cut the arc there too.
+// long pieces of one kind, a road running on across them, whose joints the
+// listing's reading does not keep as corners (m_AtCorner); a joint inside a
+// side is put on that line, so a point a survey put on a side, or within
+// its scatter of it, is no corner for any reader. Where tiny edges were
+// folded between two pieces, they meet where their sides' lines cross
+// (FoldedJoint); a fold inside one side (a stub on a frontage) then lies on
+// it too.
 void CKelSiteWorkOutline::MeetAcrossFolds(const CKelHSite& site, const std::vector<int>& fate,
-                                          const std::vector<double>& dropped, std::vector<Piece>& pieces) const
+                                          std::vector<Piece>& pieces) const
 {
   const std::size_t m = pieces.size();
   if (m < 3)
@@ -791,64 +713,33 @@ void CKelSiteWorkOutline::MeetAcrossFolds(const CKelHSite& site, const std::vect
     const int f = fate[static_cast<std::size_t>(e)];
     return f == 1 || f == 2;
   };
-  // The edges piece p's own line spans from its kept edge: a dense chain's
-  // piece spans the chain's edges that follow it.
-  const auto ownEdges = [&](const Piece& p) {
-    auto it = std::find(p.m_Edges.begin(), p.m_Edges.end(), p.m_Kept);
-    int count = 1;
-    while (it != p.m_Edges.end() && ++it != p.m_Edges.end() && fate[static_cast<std::size_t>(*it)] == 3)
-      ++count;
-    return count;
-  };
-  const auto endOf = [&](const Piece& p) { return p.m_Kept + ownEdges(p); };
+  const auto endOf = [&](const Piece& p) { return p.m_Kept + p.m_Own; };
   const auto isLong = [&](const Piece& p) { return length_2point(site.Vertex(p.m_Kept), site.Vertex(endOf(p))) > m_Tiny; };
   // Joint q (where piece q starts): between two pieces of their own with
   // only folded edges between (foldedAt: some), both long and of one kind.
-  std::vector<bool> foldedAt(m, false), plainAt(m, false), sameAt(m, false);
+  std::vector<bool> foldedAt(m, false), onSide(m, false), direct(m, false);
+  std::vector<CKelCoord2D> joints, listed;
   for (std::size_t q = 0; q < m; ++q) {
     const Piece& b = before(q);
     const Piece& a = at(q);
-    std::vector<int> between(std::find(b.m_Edges.begin(), b.m_Edges.end(), b.m_Kept) + ownEdges(b), b.m_Edges.end());
+    std::vector<int> between(std::find(b.m_Edges.begin(), b.m_Edges.end(), b.m_Kept) + b.m_Own, b.m_Edges.end());
     between.insert(between.end(), a.m_Edges.begin(), std::find(a.m_Edges.begin(), a.m_Edges.end(), a.m_Kept));
-    plainAt[q] = fate[static_cast<std::size_t>(b.m_Kept)] == 0 && fate[static_cast<std::size_t>(a.m_Kept)] == 0 &&
-                 std::all_of(between.begin(), between.end(), folded);
-    foldedAt[q] = plainAt[q] && !between.empty();
+    const bool plain = fate[static_cast<std::size_t>(b.m_Kept)] == 0 && fate[static_cast<std::size_t>(a.m_Kept)] == 0 &&
+                       std::all_of(between.begin(), between.end(), folded);
+    foldedAt[q] = plain && !between.empty();
     const CKelSiteTable& u = site.Vertex(b.m_Kept);
     const CKelSiteTable& v = site.Vertex(a.m_Kept);
-    sameAt[q] = plainAt[q] && isLong(b) && isLong(a) &&
+    onSide[q] = plain && !a.m_AtCorner && isLong(b) && isLong(a) &&
                 ((Kind(u) == 0 && Kind(v) == 0) || Continues(u, v, site.Vertex(endOf(a))));
-  }
-  std::vector<CKelCoord2D> joints, listed;
-  for (const Piece& p : pieces) {
-    joints.push_back(p.m_Rec);
-    listed.push_back(site.Vertex(p.m_Kept));
-  }
-  // The joints of evenly listed arcs are no points on a side, at any step:
-  // weighed across the folds, which end the sides of step 1, as a few
-  // chords left between a fold and the arc's end would read alone as one
-  // straight side.
-  std::vector<int> foldedFrom(m, -1);
-  for (std::size_t q = 0; q < m; ++q)
-    foldedFrom[q] = foldedAt[q] ? endOf(before(q)) : -1;
-  const std::vector<double> slack = JointSlack(site, pieces, foldedFrom, dropped);
-  const std::vector<CKelCoord2D> starts = joints;
-  std::vector<bool> arc = ArcAcrossFolds(starts, sameAt, slack);
-  std::vector<bool> onSide(m);
-  for (std::size_t q = 0; q < m; ++q)
-    onSide[q] = sameAt[q] && !arc[q];
-  // 1. Sides through the kept edges' listed starts, folds left out. A side
-  // ending at a fold ends where its own last kept edge does, not at the
-  // next piece's listed start across the fold: else a step read the other
-  // way round would end the side before it on the step's far side.
-  std::vector<bool> direct(m);
-  std::vector<CKelCoord2D> endsAt = listed;
-  for (std::size_t q = 0; q < m; ++q) {
+    // The folds' own sides end at the folds, so that their lines are read
+    // from the kept edges alone.
     direct[q] = onSide[q] && !foldedAt[q];
-    if (foldedAt[q])
-      endsAt[q] = site.Vertex(endOf(before(q)));
+    joints.push_back(a.m_Rec);
+    listed.push_back(site.Vertex(a.m_Kept));
   }
-  SideJoints sides = OnSides(listed, direct, m_ScatterBand, &endsAt);
-  // 2. The folds, where the sides' lines cross.
+  // 1. The folds, where the lines of the sides through the kept edges'
+  // listed starts cross.
+  SideJoints sides = OnSides(direct, m);
   for (std::size_t q = 0; q < m; ++q) {
     if (!foldedAt[q])
       continue;
@@ -858,119 +749,27 @@ void CKelSiteWorkOutline::MeetAcrossFolds(const CKelHSite& site, const std::vect
       if ((e - at(q).m_Kept) % site.GetSize() == 0)
         break;
     }
-    const CKelCoord2D& b0 = site.Vertex(at(sides.m_Start[(q + m - 1) % m]).m_Kept);
+    const CKelCoord2D& b0 = listed[sides.m_Start[(q + m - 1) % m]];
     const CKelCoord2D& a1 = site.Vertex(endOf(at(sides.m_End[q])));
     joints[q] = kel_polyline::FoldedJoint(b0, a1, chain, m_Tiny);
   }
-  PutOnSides(sides, joints);
-  // 3. Sides through the folds too: a stub folded inside a side. The arcs
-  // are weighed again with the sides' joints put on them and the folds at
-  // their starts: three points of a side's scatter turning alike to
-  // round-off are no arc once the points beside them lie on the side.
-  std::vector<CKelCoord2D> settled = joints;
-  for (std::size_t q = 0; q < m; ++q) {
-    if (foldedAt[q])
-      settled[q] = starts[q];
-  }
-  arc = ArcAcrossFolds(settled, sameAt, slack);
-  for (std::size_t q = 0; q < m; ++q) {
-    onSide[q] = sameAt[q] && !arc[q];
-    pieces[q].m_OnArc = arc[q];
-  }
-  sides = OnSides(joints, onSide, m_ScatterBand);
-  PutOnSides(sides, joints);
+  // 2. Every joint inside a side, folds included, onto its line.
+  PutOnSides(OnSides(onSide, m), joints);
   for (std::size_t q = 0; q < m; ++q)
     static_cast<CKelCoord2D&>(pieces[q].m_Rec) = joints[q];
 }
 
-// How far each joint of the pieces may lie off the corner the survey drew:
-// by its folded edges' length (from foldedFrom, the first of them, where
-// not -1), and by the edges the cleaning dropped before its kept edge (a
-// corner listed again a hair back along the side before, the kept edge
-// starting at the copy).
-std::vector<double> CKelSiteWorkOutline::JointSlack(const CKelHSite& site, const std::vector<Piece>& pieces,
-                                                    const std::vector<int>& foldedFrom,
-                                                    const std::vector<double>& dropped)
+// The sides of a closed polyline of m joints whose joints may lie on a side
+// (on; the others end sides). No side when all may.
+CKelSiteWorkOutline::SideJoints CKelSiteWorkOutline::OnSides(const std::vector<bool>& on, std::size_t m)
 {
-  const std::size_t m = pieces.size();
-  const int n = site.GetSize();
-  std::vector<double> slack(m, 0.0);
-  for (std::size_t q = 0; q < m; ++q) {
-    const int kept = pieces[q].m_Kept;
-    for (int e = foldedFrom[q] >= 0 ? foldedFrom[q] : kept;; ++e) {
-      slack[q] += dropped[static_cast<std::size_t>(e % n)];
-      if ((e - kept) % n == 0)
-        break;
-      slack[q] += length_2point(site.Vertex(e), site.Vertex(e + 1));
-    }
-  }
-  return slack;
-}
-
-// The joints of the closed polyline pts that lie on evenly listed arcs
-// (EvenArcJoints), each stretch of candidates weighed whole with the
-// joints that end it. A joint given slack (a fold, the piece's start an
-// end of its folded edges) sways the arc's turns beside it by that much.
-std::vector<bool> CKelSiteWorkOutline::ArcAcrossFolds(const std::vector<CKelCoord2D>& pts,
-                                                      const std::vector<bool>& candidate,
-                                                      const std::vector<double>& slack)
-{
-  const std::size_t m = pts.size();
-  std::vector<bool> arc(m, false);
+  SideJoints sides{on, std::vector<std::size_t>(m), std::vector<std::size_t>(m)};
   std::size_t first = 0;
-  while (first < m && candidate[first])
+  while (first < m && on[first])
     ++first;
-  for (std::size_t s = 0; first < m && s < m;) {
-    std::size_t len = 1;
-    while (len < m - s && candidate[(first + s + len) % m])
-      ++len;
-    std::vector<CKelCoord2D> stretch;
-    std::vector<double> sway;
-    for (std::size_t k = 0; k <= len; ++k) {
-      stretch.push_back(pts[(first + s + k) % m]);
-      sway.push_back(slack[(first + s + k) % m]);
-    }
-    const std::vector<bool> on = kel_polyline::EvenArcJoints(stretch, sway);
-    for (std::size_t k = 1; k < len; ++k)
-      arc[(first + s + k) % m] = on[k];
-    s += len;
-  }
-  return arc;
-}
-
-// The sides of the closed polyline pts whose joints may lie on a side
-// (candidate; the others end sides): each stretch of candidates thinned to
-// the joints off its line (OffLineCorners). A side ends at endsAt of its
-// end joint where given, at the joint itself else. No side when all are
-// candidates.
-CKelSiteWorkOutline::SideJoints CKelSiteWorkOutline::OnSides(const std::vector<CKelCoord2D>& pts,
-                                                        const std::vector<bool>& candidate, double band,
-                                                        const std::vector<CKelCoord2D>* endsAt,
-                                                        const kel_polyline::StretchJudge& drawsSide)
-{
-  const std::size_t m = pts.size();
-  SideJoints sides{std::vector<bool>(m, false), std::vector<std::size_t>(m), std::vector<std::size_t>(m)};
-  std::size_t first = 0;
-  while (first < m && candidate[first])
-    ++first;
-  if (first == m)
+  if (first == m) {
+    sides.m_On.assign(m, false);
     first = 0;
-  for (std::size_t s = 0; first < m && s < m && !candidate[first];) {
-    std::size_t len = 1;
-    while (len < m - s && candidate[(first + s + len) % m])
-      ++len;
-    std::vector<CKelCoord2D> stretch;
-    for (std::size_t k = 0; k < len; ++k)
-      stretch.push_back(pts[(first + s + k) % m]);
-    stretch.push_back((endsAt != nullptr ? *endsAt : pts)[(first + s + len) % m]);
-    const std::size_t from = first + s;
-    const kel_polyline::StretchJudge judge = [&](std::size_t a, std::size_t b) {
-      return drawsSide ? drawsSide((from + a) % m, b - a) : kel_polyline::DrawsSide(stretch, a, b);
-    };
-    const std::vector<bool> corner = kel_polyline::OffLineCorners(stretch, judge, band);
-    for (std::size_t k = 1; k < len; ++k)
-      sides.m_On[(first + s + k) % m] = !corner[k];
-    s += len;
   }
   for (std::size_t s = 0; s < m; ++s) {
     const std::size_t q = (first + s) % m;
@@ -982,6 +781,43 @@ CKelSiteWorkOutline::SideJoints CKelSiteWorkOutline::OnSides(const std::vector<C
     sides.m_End[q] = sides.m_On[next] && s + 1 < m ? sides.m_End[next] : q;
   }
   return sides;
+}
+
+// The listing's reading (kel_reading): per vertex of site, whether it is
+// a vertex of the outline the survey drew. A side of it ends wherever the
+// edges stop being one side of the lot (another kind, another road).
+kel_reading::SurveyReading CKelSiteWorkOutline::ReadCorners(const CKelHSite& site) const
+{
+  const int n = site.GetSize();
+  std::vector<CKelCoord2D> pts(site.m_pt.begin(), site.m_pt.end());
+  std::vector<bool> fixed(static_cast<std::size_t>(n));
+  for (int e = 0; e < n; ++e)
+    fixed[static_cast<std::size_t>(e)] = !OneSide(site.Vertex(e - 1), site.Vertex(e));
+  return kel_reading::ReadListing(pts, fixed, KelTol::SiteScatterCap * m_Tiny);
+}
+
+// Whether the listing's reading keeps a corner where piece p starts: at its
+// kept edge's start or the starts of the folded edges before it. Its own
+// line spans the kept edge and the dense chain's edges following it.
+void CKelSiteWorkOutline::MarkCorner(const std::vector<int>& fate, Piece& p) const
+{
+  const auto kept = std::find(p.m_Edges.begin(), p.m_Edges.end(), p.m_Kept);
+  p.m_AtCorner = std::any_of(p.m_Edges.begin(), kept + (kept != p.m_Edges.end() ? 1 : 0),
+                             [&](int e) { return m_Corner[static_cast<std::size_t>(e)]; });
+  p.m_Own = 1;
+  for (auto it = kept; it != p.m_Edges.end() && it + 1 != p.m_Edges.end() && fate[static_cast<std::size_t>(*(it + 1))] == 3;
+       ++it)
+    ++p.m_Own;
+}
+
+// Whether the reading keeps a corner among the folded edges that end piece
+// p (after its own line), which lie at the joint with the piece after it.
+bool CKelSiteWorkOutline::EndsAtCorner(const Piece& p) const
+{
+  const auto kept = std::find(p.m_Edges.begin(), p.m_Edges.end(), p.m_Kept);
+  if (kept == p.m_Edges.end())
+    return false;
+  return std::any_of(kept + p.m_Own, p.m_Edges.end(), [&](int e) { return m_Corner[static_cast<std::size_t>(e)]; });
 }
 
 // Each joint inside a side onto the line between the side's end joints.
@@ -1036,7 +872,10 @@ std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const s
     }
     if (!on(e) || !(drawn > KelTol::SiteDenseTinies * m_Tiny))
       continue;
-    std::vector<std::size_t> cuts = CutsAtBends(pts, m_Tiny, KelTol::SiteDenseTinies * m_Tiny);
+    std::vector<bool> corner;
+    for (int k = 0; k <= len; ++k)
+      corner.push_back(m_Corner[static_cast<std::size_t>((e + k) % n)]);
+    std::vector<std::size_t> cuts = CutsAtCorners(pts, corner, m_Tiny, KelTol::SiteDenseTinies * m_Tiny);
     cuts.push_back(static_cast<std::size_t>(len));
     int from = 0;
     for (std::size_t to : cuts) {
@@ -1142,8 +981,7 @@ bool CKelSiteWorkOutline::IsPlain(const CKelHSite& site) const
   for (int e = 0; e < n; ++e) {
     const CKelSiteTable& before = site.Vertex(e - 1);
     const CKelSiteTable& own = site.Vertex(e);
-    const bool onSide = Kind(before) == 0 && Kind(own) == 0 &&
-                        OffLine(before, site.Vertex(e + 1), own) <= KelTol::SiteOnLine + KelTol::SiteOnLineExactly;
+    const bool onSide = !m_Corner[static_cast<std::size_t>(e)];
     if (!(length_2point(own, site.Vertex(e + 1)) > m_Tiny) || Continues(before, own, site.Vertex(e + 1)) || onSide)
       return false;
   }
@@ -1170,7 +1008,7 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::JoinRuns(const std:
   if (start == n) {
     // A lot of neighbours alone starts where its pieces do not run on.
     start = 0;
-    while (start < n && Continues(rec(start + n - 1), rec(start), rec(start + 1)))
+    while (start < n && !pieces[start].m_AtCorner)
       ++start;
   }
   if (start == n)
@@ -1186,49 +1024,33 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::JoinRuns(const std:
   };
   for (std::size_t s = 0; s < n; ++s) {
     const std::size_t k = (start + s) % n;
-    Piece one{pieces[k].m_Rec, {static_cast<int>(k)}, pieces[k].m_Kept, pieces[k].m_OnArc};
+    Piece one{pieces[k].m_Rec, {static_cast<int>(k)}, pieces[k].m_Kept, 1, pieces[k].m_AtCorner};
     if (!stretch.empty() && !joins(k)) {
-      take(SplitByChord(stretch, one.m_Rec));
+      take(SplitByChord(stretch));
       stretch.clear();
     }
     stretch.push_back(std::move(one));
   }
-  take(SplitByChord(stretch, rec(start)));
+  take(SplitByChord(stretch));
   return out;
 }
 
-// The stretch's pieces (their points, then end) as runs, one per side the
-// listing draws: cut at every bend Bends finds.
-std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::SplitByChord(const std::vector<Piece>& stretch,
-                                                                         const CKelCoord2D& end) const
+// The stretch's pieces as runs, one per side the listing draws: cut at
+// every joint its reading keeps as a corner, of a neighbour, a road or a
+// cut alike, so each run takes its direction from its own side (an arc's
+// chords included, at any count).
+std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::SplitByChord(const std::vector<Piece>& stretch)
 {
-  std::vector<CKelCoord2D> pts;
-  std::vector<bool> onArc;
-  for (const Piece& p : stretch) {
-    pts.push_back(p.m_Rec);
-    onArc.push_back(p.m_OnArc);
-  }
-  pts.push_back(end);
-  onArc.push_back(false);
-  // Every corner the listing draws is a side's end, of a neighbour, a road
-  // or a cut alike: each run takes its direction from its own side, so a
-  // half cut at a corner takes that corner's bisector and a cut along the
-  // run follows the side's own line (an arc's chords included, at any
-  // count). Only what the survey puts on one line joins (Bends).
-  const std::vector<std::size_t> bends = Bends(pts, onArc);
-  std::vector<std::size_t> cuts(bends.begin() + 1, bends.end() - 1);
-  cuts.push_back(stretch.size());
   std::vector<Piece> out;
-  std::size_t from = 0;
-  for (std::size_t to : cuts) {
-    Piece run = stretch[from];
-    for (std::size_t j = from + 1; j < to; ++j) {
-      run.m_Rec.m_RoadWidthEnd = stretch[j].m_Rec.m_RoadWidthEnd;
-      run.m_Rec.m_RoadHeight2 = stretch[j].m_Rec.m_RoadHeight2;
-      run.m_Edges.push_back(stretch[j].m_Edges.front());
+  for (std::size_t j = 0; j < stretch.size(); ++j) {
+    if (j == 0 || stretch[j].m_AtCorner) {
+      out.push_back(stretch[j]);
+      continue;
     }
-    out.push_back(run);
-    from = to;
+    Piece& run = out.back();
+    run.m_Rec.m_RoadWidthEnd = stretch[j].m_Rec.m_RoadWidthEnd;
+    run.m_Rec.m_RoadHeight2 = stretch[j].m_Rec.m_RoadHeight2;
+    run.m_Edges.push_back(stretch[j].m_Edges.front());
   }
   return out;
 }

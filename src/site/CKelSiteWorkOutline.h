@@ -38,10 +38,12 @@
 // every result to the bit. An outline that would keep fewer than three
 // edges is taken as it is.
 
+#include <optional>
 #include <vector>
 
 #include "CKelHSite.h"
 #include "KelPolyline.h"
+#include "KelSurveyReading.h"
 
 struct KeptOutline;
 
@@ -89,10 +91,11 @@ public:
   // ends (a deemed line squared to it, a slant-line cut along it) takes them
   // from here, never from a piece of it, so every reader sees the same
   // side. A side ends where the next one begins. Where two sides of one kind
-  // meet at a bend so slight that more than one listed point lies within
-  // the on-line distance of both (a frontage bending a degree or two, listed
-  // densely), the corner is where the lines fitted to the two whole sides
-  // cross, not whichever listed point the bend was read at.
+  // each list enough points to tell their scatter (a frontage bending a
+  // degree or two, listed densely), the corner is where the lines fitted to
+  // the two whole sides cross, not whichever listed point the bend was read
+  // at, wherever that crossing keeps every listed point within the scatter
+  // it was read with.
   struct SurveyedSide {
     int m_First = 0;  // its first piece
     int m_Count = 1;  // its pieces, from m_First round the outline
@@ -107,59 +110,48 @@ private:
     CKelSiteTable m_Rec;       // the record, its point the working vertex
     std::vector<int> m_Edges;  // stored edges (pieces for a run), in order
     int m_Kept = -1;           // the stored edge whose record it carries
-    bool m_OnArc = false;      // it starts at a joint of an evenly listed arc
+    int m_Own = 1;             // edges from m_Kept on that draw its own line (a dense chain's)
+    bool m_AtCorner = true;    // the listing's reading keeps a corner where it starts
   };
 
   static CKelHSite Cleaned(const CKelHSite& stored, const KeptOutline& clean);
   // Every stored edge a piece of its own; every piece a run of its own.
   static std::vector<Piece> EdgeByEdge(const CKelHSite& site);
   static std::vector<Piece> OneRunEach(const std::vector<Piece>& pieces);
+  kel_reading::SurveyReading ReadCorners(const CKelHSite& site) const;
   std::vector<int> DenseChains(const CKelHSite& site, const std::vector<bool>& tiny) const;
-  // dropped: per edge of site, the length of the stored edges the cleaning
-  // dropped just before it.
-  std::vector<Piece> FoldTinyEdges(const CKelHSite& site, const std::vector<double>& dropped) const;
+  std::vector<Piece> FoldTinyEdges(const CKelHSite& site) const;
   static void SettleWaiting(const CKelHSite& site, int e, const std::vector<bool>& mayBack, std::vector<int>& pending,
                             std::vector<int>& leading, std::vector<Piece>& pieces);
   static void TakeFoldedEnds(const CKelHSite& site, Piece& p);
-  void MeetAcrossFolds(const CKelHSite& site, const std::vector<int>& fate, const std::vector<double>& dropped,
-                       std::vector<Piece>& pieces) const;
+  void MarkCorner(const std::vector<int>& fate, Piece& p) const;
+  bool EndsAtCorner(const Piece& p) const;
+  void MeetAcrossFolds(const CKelHSite& site, const std::vector<int>& fate, std::vector<Piece>& pieces) const;
   // Per joint of a closed polyline: on a side, and the joints where its
   // side starts and ends.
   struct SideJoints {
     std::vector<bool> m_On;
     std::vector<std::size_t> m_Start, m_End;
   };
-  // drawsSide, where given, judges the stretch of joints from a joint on
-  // by so many steps by more than the joints themselves.
-  // band: the most the listing's scatter lets a joint lie off its side
-  // (kel_polyline::ScatterBand of the cleaned outline).
-  static SideJoints OnSides(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& candidate, double band,
-                            const std::vector<CKelCoord2D>* endsAt = nullptr,
-                            const kel_polyline::StretchJudge& drawsSide = {});
+  static SideJoints OnSides(const std::vector<bool>& on, std::size_t m);
   static void PutOnSides(const SideJoints& sides, std::vector<CKelCoord2D>& joints);
-  static std::vector<double> JointSlack(const CKelHSite& site, const std::vector<Piece>& pieces,
-                                        const std::vector<int>& foldedFrom, const std::vector<double>& dropped);
-  static std::vector<bool> ArcAcrossFolds(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& candidate,
-                                          const std::vector<double>& slack);
 
   std::vector<Piece> JoinRuns(const std::vector<Piece>& pieces) const;
-  std::vector<Piece> SplitByChord(const std::vector<Piece>& run, const CKelCoord2D& end) const;
+  static std::vector<Piece> SplitByChord(const std::vector<Piece>& run);
   void ToStoredEdges(const std::vector<int>& kept, int n, std::vector<Piece>& pieces);
   bool IsPlain(const CKelHSite& site) const;
   static CKelHSite MakeSite(const CKelHSite& site, const std::vector<Piece>& pieces);
   void SpanRuns();
   void ReadSides();
-  bool KeepsJointOrder(const SurveyedSide& a, const SurveyedSide& b, const CKelCoord2D& x) const;
   bool RunsOnAt(int q) const;
-  std::vector<CKelCoord2D> ListedOnSide(std::size_t k) const;
-  void ListedAfterJoint(int q, int to, std::vector<CKelCoord2D>& out) const;
+  void ListedAlong(const SurveyedSide& side, std::vector<CKelCoord2D>& pts, std::vector<double>& scatter) const;
+  std::optional<CKelCoord2D> FittedCorner(std::size_t k, const std::vector<std::vector<CKelCoord2D>>& pts,
+                                          const std::vector<std::vector<double>>& scatter) const;
   void PinCorners();
 
   double m_Tiny = 0;
-  // How far a joint may lie off its side, by the listing's own scatter
-  // (kel_polyline::ScatterBand): the sides are read again on joints a
-  // first reading put on their lines, which no longer show that scatter.
-  double m_ScatterBand = 0;
+  std::vector<bool> m_Corner;       // per vertex of the cleaned outline: kept by the listing's reading
+  std::vector<bool> m_PieceCorner;  // per piece: its start is a corner
   int m_RunsBack = -1;
   bool m_Identity = true;
   const CKelHSite* m_Stored = nullptr;
@@ -172,6 +164,7 @@ private:
   std::vector<bool> m_Folded;  // per stored edge
   std::vector<bool> m_Dropped;  // per stored edge
   std::vector<int> m_StartAt;   // per stored edge: the listed point it starts at once cleaned; -1 dropped
+  std::vector<double> m_Scatter;  // per stored edge: its start's scatter as read; -1 dropped or a corner
   std::vector<SurveyedSide> m_Sides;
   std::vector<int> m_SideOfPiece;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,17 @@
 namespace kpc = kel_polyline;
 using CutPoints = std::vector<CKelCoord2D>;
 using CutPair = std::pair<std::size_t, std::size_t>;
+
+namespace {
+// How far the points of pts strictly between a and b lie off their chord.
+double FarthestOff(const CutPoints& pts, std::size_t a, std::size_t b)
+{
+  double far = 0;
+  for (std::size_t j = a + 1; j < b; ++j)
+    far = std::max(far, kpc::OffLine(pts[a], pts[b], pts[j]));
+  return far;
+}
+}  // namespace
 
 // Points 1 mm either way of a line in turn, placed far off: the fitted line
 // is theirs, directed from first to last; one parallel to it never crosses
@@ -69,32 +81,35 @@ TEST(KelPolylineCuts, BendAndMiddleOfAStretch)
   }
 }
 
-// Too few points stay whole; a corner is cut; a side densely listed with
-// scatter stays whole however long; an arc is cut into stretches within tiny
-// of their chords and no longer than longest, at the same joints listed
-// either way, by its bends or (tiny 10 m) by halving alone.
+// Too few points stay whole; a corner is cut; an arc, or a side listed with
+// scatter (the reading hands on a scattered side by its ends alone, so
+// what reaches the cuts is drawn on purpose), is cut into stretches within
+// tiny of their chords and no longer than longest, at the same joints
+// listed either way, by its bends or (tiny 10 m) by halving alone.
 TEST(KelPolylineCuts, ChordCutsLeaveShortStretchesNearTheirChords)
 {
   using Cuts = std::vector<std::size_t>;
   EXPECT_EQ(kpc::ChordCuts({{0, 0}, {5, 5}}, 0.01, 1), Cuts{});
   EXPECT_EQ(kpc::ChordCuts({{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}}, 0.01, 100), Cuts{2});
-  CutPoints arc, back, side;
+  CutPoints arc, back, side, sideBack;
   for (int k = 0; k <= 40; ++k) {
     arc.emplace_back(20 * std::cos(k / 25.0), 20 * std::sin(k / 25.0));
     back.insert(back.begin(), arc.back());
     side.emplace_back(k, k % 2 ? 3e-4 : -3e-4);
+    sideBack.insert(sideBack.begin(), side.back());
   }
-  EXPECT_EQ(kpc::ChordCuts(side, 0.01, 5), Cuts{});
-  for (const double tiny : {0.01, 0.1, 10.0}) {
-    Cuts ends = kpc::ChordCuts(arc, tiny, 5), mirrored;
-    for (const std::size_t c : kpc::ChordCuts(back, tiny, 5))
-      mirrored.insert(mirrored.begin(), 40 - c);
-    EXPECT_EQ(mirrored, ends) << tiny;
-    ends.insert(ends.begin(), 0);
-    ends.push_back(40);
-    for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
-      EXPECT_LE(kpc::FarthestOff(arc, ends[k], ends[k + 1]), tiny) << tiny << " " << ends[k];
-      EXPECT_LE(arc[ends[k]].GetLength(arc[ends[k + 1]]), 5) << tiny << " " << ends[k];
+  for (const auto& [pts, reversed] : {std::pair{arc, back}, std::pair{side, sideBack}}) {
+    for (const double tiny : {0.01, 0.1, 10.0}) {
+      Cuts ends = kpc::ChordCuts(pts, tiny, 5), mirrored;
+      for (const std::size_t c : kpc::ChordCuts(reversed, tiny, 5))
+        mirrored.insert(mirrored.begin(), 40 - c);
+      EXPECT_EQ(mirrored, ends) << tiny;
+      ends.insert(ends.begin(), 0);
+      ends.push_back(40);
+      for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+        EXPECT_LE(FarthestOff(pts, ends[k], ends[k + 1]), tiny) << tiny << " " << ends[k];
+        EXPECT_LE(pts[ends[k]].GetLength(pts[ends[k + 1]]), 5) << tiny << " " << ends[k];
+      }
     }
   }
 }

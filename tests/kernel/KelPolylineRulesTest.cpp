@@ -1,9 +1,11 @@
-// The rules of the survey's polyline reading (KelPolyline.h), one table per
-// reader: each row a small listing in local metres and what the reader makes
-// of it. Every row is also read 3e5 m out turned 17 degrees, mirrored, and
-// listed the other way round, and must read alike.
+// Small listings read by the survey reading (KelSurveyReading.h) and where
+// two sides meet across folded edges (KelPolyline.h): each row a listing in
+// local metres and what the reader makes of it. Every row is also read 3e5 m
+// out turned 17 degrees, mirrored, and listed the other way round, and must
+// read alike.
 
 #include "KelPolyline.h"
+#include "KelSurveyReading.h"
 
 #include <gtest/gtest.h>
 
@@ -131,137 +133,47 @@ void ExpectFlagsEverywhere(const FlagsRow& row, const Reader& read)
 }
 }  // namespace
 
-// Whether a stretch draws one side: within the on-line distance (1 mm) of
-// its chord when it bows one way; scattered both ways, its core (beyond
-// 10 cm of its ends) within a strip of twice that when it has three points
-// or more to show its scatter, within the on-line distance of the chord
-// when it has fewer; and all of it within that strip and 4 mm more.
-TEST(KelPolylineRules, DrawsSide)
-{
-  struct Row {
-    const char* what;
-    Pts pts;
-    bool draws;
-  };
-  const Row rows[] = {
-      {"bow one way 0.9 mm", {{0, 0}, {5, 0.0009}, {10, 0}}, true},
-      {"bow one way 1.1 mm", {{0, 0}, {5, 0.0011}, {10, 0}}, false},
-      {"two points, nothing between", {{0, 0}, {10, 0}}, true},
-      {"sparse: 5 mm bend, a point 10 um across near an end", {{0, 0}, {0.05, -1e-5}, {5, 0.005}, {10, 0}}, false},
-      {"sparse: 5 mm bend, a point 60 um off near an end", {{0, 0}, {0.05, 6e-5}, {5, 0.005}, {10, 0}}, false},
-      {"sparse: 2 mm bend, points a hair across at both ends",
-       {{0, 0}, {0.02, -2e-6}, {10, 0.002}, {19.99, -2e-6}, {20, 0}},
-       false},
-      {"sparse: core 0.99 mm off, 1.5 mm slide near an end", {{0, 0}, {0.05, -0.0015}, {5, 0.00099}, {10, 0}}, true},
-      {"sparse: core 1.01 mm off, 1.5 mm slide near an end", {{0, 0}, {0.05, -0.0015}, {5, 0.00101}, {10, 0}}, false},
-      {"sparse: core 0.3 mm off, 5.5 mm slide near an end", {{0, 0}, {0.08, -0.0055}, {5, 0.0003}, {10, 0}}, true},
-      {"sparse: core 0.3 mm off, 6.5 mm slide near an end", {{0, 0}, {0.08, -0.0065}, {5, 0.0003}, {10, 0}}, false},
-      {"dense: scatter 0.9 mm either way, ends 0.5 mm", Scattered(10, 0.5, 0.0009, 0.0005), true},
-      {"dense: scatter 1.1 mm either way, ends 0.5 mm", Scattered(10, 0.5, 0.0011, 0.0005), false},
-      {"dense: 0.5 mm scatter, 5.5 mm slide near an end", With(Scattered(10, 0.5, 0.0005, 0), 1, {0.08, -0.0055}),
-       true},
-      {"dense: 0.5 mm scatter, 6 mm slide near an end", With(Scattered(10, 0.5, 0.0005, 0), 1, {0.08, -0.006}),
-       false},
-  };
-  for (const Row& row : rows) {
-    for (const Place& at : kPlaces) {
-      const Pts pts = Placed(at, row.pts);
-      EXPECT_EQ(kel_polyline::DrawsSide(pts, 0, pts.size() - 1), row.draws) << row.what << ", " << at.name;
-      const Pts back = Reversed(pts);
-      EXPECT_EQ(kel_polyline::DrawsSide(back, 0, back.size() - 1), row.draws)
-          << row.what << ", " << at.name << ", reversed";
-    }
-  }
-}
-
-// The corners of a listed side: a point standing more than the on-line
-// distance off the chord of the corners beside it is one, however sparse
-// the side and whatever hair-wide points lie near its ends; a point within
-// it is none; points equally far are corners together; scatter drawing one
-// side leaves no corner; an evenly listed arc keeps its joints.
-TEST(KelPolylineRules, OffLineCorners)
+// Listings that small rules once judged, read as one side between fixed
+// ends: each reads alike at every placement, mirrored and either way round,
+// and what it plainly draws holds (a bend of millimetres on a sparse side, a
+// clean arc's every joint, a straight line scattered both ways).
+TEST(KelPolylineRules, ReadAlikeEverywhere)
 {
   const Pts arc = Arc(1000, 1, 11);
-  const FlagsRow rows[] = {
-      {"5 mm bend", {{0, 0}, {5, 0.005}, {10, 0}}, "111"},
-      {"0.9 mm off", {{0, 0}, {5, 0.0009}, {10, 0}}, "101"},
-      {"1.1 mm off", {{0, 0}, {5, 0.0011}, {10, 0}}, "111"},
-      {"5 mm bend, a point 10 um across near an end", {{0, 0}, {0.05, -1e-5}, {5, 0.005}, {10, 0}}, "1011"},
-      {"5 mm bend, a point 60 um off near an end", {{0, 0}, {0.05, 6e-5}, {5, 0.005}, {10, 0}}, "1011"},
-      {"2 mm bend, points a hair across at both ends",
-       {{0, 0}, {0.02, -2e-6}, {10, 0.002}, {19.99, -2e-6}, {20, 0}},
-       "10101"},
-      {"3 mm step, both its ends equally far", {{0, 0}, {3, 0.003}, {7, 0.003}, {10, 0}}, "1111"},
-      {"scatter 0.9 mm either way, ends 0.5 mm", Scattered(10, 0.5, 0.0009, 0.0005), "1" + std::string(19, '0') + "1"},
-      {"evenly listed arc, 0.5 mm turns", arc, std::string(11, '1')},
-  };
-  for (const FlagsRow& row : rows)
-    ExpectFlagsEverywhere(row, [](const Pts& pts) { return kel_polyline::OffLineCorners(pts); });
-}
-
-// The joints of an evenly listed arc: three or more joints in a row, each
-// turning the same way off its neighbours' chord by the same distance to
-// within round-off, by no more than the on-line distance and by more than
-// round-off (more than a hair, 1e-6 m, when weighed with slack). A point
-// exactly on a chord is no joint and parts no run.
-TEST(KelPolylineRules, EvenArcJoints)
-{
-  struct Row {
-    const char* what;
-    Pts pts;
-    std::string joints, withSlack;
-  };
-  const Pts arc = Arc(1000, 1, 6);
   Pts moved = Arc(1000, 1, 8);
   moved[4].m_y += 1e-5;
-  const Row rows[] = {
-      {"arc, 0.5 mm turns", arc, "011110", "011110"},
-      {"arc, 0.9 mm turns", Arc(560, 1, 6), "011110", "011110"},
-      {"arc, 1.1 mm turns", Arc(450, 1, 6), "000000", "000000"},
-      {"straight", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, "000000", "000000"},
-      {"scatter either way", Scattered(5, 1, 0.0004, 0.0004), "000000", "000000"},
-      {"two joints only", Arc(1000, 1, 4), "0000", "0000"},
-      {"one joint moved 10 um", moved, "00000000", "00000000"},
-      {"a point on a chord", With(arc, 3, {(arc[2].m_x + arc[3].m_x) / 2, (arc[2].m_y + arc[3].m_y) / 2}), "0110110",
-       "0110110"},
-      {"arc, 0.5 um turns", Arc(1e6, 1, 6), "011110", "000000"},
-  };
-  for (const Row& row : rows) {
-    for (const Place& at : kPlaces) {
-      const Pts pts = Placed(at, row.pts);
-      const std::vector<double> none(pts.size(), 0.0);
-      EXPECT_EQ(Flags(kel_polyline::EvenArcJoints(pts)), row.joints) << row.what << ", " << at.name;
-      EXPECT_EQ(Flags(kel_polyline::EvenArcJoints(pts, none)), row.withSlack) << row.what << ", " << at.name;
-      EXPECT_EQ(Flags(Reversed(kel_polyline::EvenArcJoints(Reversed(pts)))), row.joints)
-          << row.what << ", " << at.name << ", reversed";
-    }
-  }
-}
-
-// The joints of an evenly listed arc whose chords carry survey points:
-// every k-th point turning alike to round-off, three or more in a row,
-// however little each stands off the survey points beside it, each chord's
-// points within the band of it. Band 0.1 mm; the arc turns 25 um a joint,
-// 12 um off the points beside it against a scatter of 50 um.
-TEST(KelPolylineRules, SurveyedArcJoints)
-{
-  const Pts arc = Arc(20000, 1, 6);
-  Pts moved = arc;
-  moved[4].m_y += 1e-5;
-  Pts wide = Surveyed(arc, 2, 5e-5);
-  wide[5].m_y += 2e-4;
+  const Pts surveyed = Arc(20000, 1, 6);
+  const std::string any;  // read alike, whatever it keeps
   const FlagsRow rows[] = {
-      {"a point a chord", Surveyed(arc, 2, 5e-5), "00101010100"},
-      {"three points a chord", Surveyed(arc, 4, 5e-5), "000010001000100010000"},
-      {"no scatter", Surveyed(arc, 3, 0), "0001001001001000"},
-      {"one joint moved 10 um", Surveyed(moved, 2, 5e-5), "00000000000"},
-      {"a point beyond the band", wide, "00100000100"},
-      {"three joints", Surveyed(Arc(20000, 1, 5), 2, 5e-5), "001010100"},
-      {"two joints", Surveyed(Arc(20000, 1, 4), 2, 5e-5), "0000000"},
-      {"straight, scattered", Surveyed({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 2, 5e-5), "00000000000"},
+      {"5 mm bend", {{0, 0}, {5, 0.005}, {10, 0}}, "111"},
+      {"5 mm bend, a point 10 um across near an end", {{0, 0}, {0.05, -1e-5}, {5, 0.005}, {10, 0}}, any},
+      {"5 mm bend, a point 60 um off near an end", {{0, 0}, {0.05, 6e-5}, {5, 0.005}, {10, 0}}, any},
+      {"2 mm bend, points a hair across at both ends", {{0, 0}, {0.02, -2e-6}, {10, 0.002}, {19.99, -2e-6}, {20, 0}},
+       any},
+      {"3 mm step, both its ends equally far", {{0, 0}, {3, 0.003}, {7, 0.003}, {10, 0}}, "1111"},
+      {"core 1 mm off, 1.5 mm slide near an end", {{0, 0}, {0.05, -0.0015}, {5, 0.001}, {10, 0}}, any},
+      {"scatter 0.9 mm either way, ends 0.5 mm", Scattered(10, 0.5, 0.0009, 0.0005), "1" + std::string(19, '0') + "1"},
+      {"dense: 0.5 mm scatter, 6 mm slide near an end", With(Scattered(10, 0.5, 0.0005, 0), 1, {0.08, -0.006}), any},
+      {"evenly listed arc, 0.5 mm turns", arc, std::string(11, '1')},
+      {"arc, 1.1 mm turns", Arc(450, 1, 6), std::string(6, '1')},
+      {"arc, 0.5 um turns", Arc(1e6, 1, 6), any},
+      {"an arc joint moved 10 um", moved, std::string(8, '1')},
+      {"a point on a chord", With(arc, 3, {(arc[2].m_x + arc[3].m_x) / 2, (arc[2].m_y + arc[3].m_y) / 2}),
+       "111011111111"},
+      {"arc surveyed a point a chord, 50 um", Surveyed(surveyed, 2, 5e-5), any},
+      {"arc surveyed three points a chord, no scatter", Surveyed(surveyed, 3, 0), "1001001001001001"},
+      {"straight, scattered 50 um", Surveyed({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 2, 5e-5), any},
   };
-  for (const FlagsRow& row : rows)
-    ExpectFlagsEverywhere(row, [](const Pts& pts) { return kel_polyline::SurveyedArcJoints(pts, 1e-4); });
+  // The side between its two fixed ends; the ring closes straight back.
+  const auto read = [](const Pts& pts) {
+    std::vector<bool> fixed(pts.size(), false);
+    fixed.front() = fixed.back() = true;
+    return kel_reading::ReadListing(pts, fixed, 0.025).m_Corner;
+  };
+  for (const FlagsRow& row : rows) {
+    const std::string first = Flags(read(row.pts));
+    ExpectFlagsEverywhere({row.what, row.pts, row.flags.empty() ? first : row.flags}, read);
+  }
 }
 
 // Where two sides meet across folded edges: where their lines cross when

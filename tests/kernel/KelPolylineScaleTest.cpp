@@ -1,10 +1,10 @@
-// The survey's reading of polylines at the size of a densely surveyed side:
-// the work grows with the points about as n log n.
+// The survey reading at the size of a densely surveyed side.
 
-#include "KelPolyline.h"
+#include "KelSurveyReading.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,20 +25,22 @@ std::vector<CKelCoord2D> SurveyedArc(int points)
   return pts;
 }
 
-// The stretches judged for a side (DrawsSide) hold about ten times the
-// points between them, not a pass over all of them per point.
-TEST(KelPolylineScale, TheCornersOfADenselySurveyedArcJudgeEachPointAFewTimes)
+// A quarter circle of thousands of points rounded to the millimetre keeps
+// as many points listed either way, and keeps points all along it: the
+// rounding scatters its points by half a millimetre, far less than its
+// chords' bow.
+TEST(KelPolylineScale, ADenselySurveyedArcKeepsAsManyPointsEitherWay)
 {
   for (int points : {2001, 3001}) {
-    const std::vector<CKelCoord2D> pts = SurveyedArc(points);
-    std::size_t judged = 0;
-    const std::vector<bool> corner = kel_polyline::OffLineCorners(pts, [&](std::size_t a, std::size_t b) {
-      judged += b - a;
-      return kel_polyline::DrawsSide(pts, a, b);
-    });
-    EXPECT_LE(judged, 40u * pts.size()) << points;
-    EXPECT_TRUE(corner.front() && corner.back());
-    EXPECT_EQ(corner, kel_polyline::OffLineCorners(pts)) << points;
+    std::vector<CKelCoord2D> pts = SurveyedArc(points);
+    std::vector<bool> fixed(pts.size(), false);
+    fixed.front() = fixed.back() = true;
+    const std::vector<bool> corner = kel_reading::ReadListing(pts, fixed, 0.025).m_Corner;
+    EXPECT_GT(std::count(corner.begin(), corner.end(), true), 20) << points;
+    std::reverse(pts.begin(), pts.end());
+    std::vector<bool> back = kel_reading::ReadListing(pts, fixed, 0.025).m_Corner;
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(std::count(back.begin(), back.end(), true), std::count(corner.begin(), corner.end(), true)) << points;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "CKelMSite.h"
 #include "CKelSiteWorkOutline.h"
 #include "KelOutlineClean.h"
+#include "KelPolyline.h"
 #include "KelTolerance.h"
 #include "SiteAreaJudge.h"
 #include "SitePlacement.h"
@@ -586,9 +588,8 @@ TEST(CKelSiteWorkOutline, RunsBackAtTheSameEdgeFromEveryStart)
 // each joint within 1 mm of its neighbours' line). Turned, moved 3e5 m,
 // mirrored, listed from every fourth point: the same points stay where
 // listed and the same are put on their sides. An evenly chorded arc keeps
-// its joints as listed, but for its first, which lies nearer the line from
-// the west side's far corner than the arc's joints lie to theirs; a point
-// within 1 mm of its side goes onto it.
+// its joints as listed, its first too: the tangent point lies exactly on
+// the arc its joints draw. A point within 1 mm of its side goes onto it.
 TEST(CKelSiteWorkOutline, PutsTheSamePointsOnTheirSidesWhereverTheLotLies)
 {
   struct Row {
@@ -598,8 +599,8 @@ TEST(CKelSiteWorkOutline, PutsTheSamePointsOnTheirSidesWhereverTheLotLies)
     std::vector<std::pair<double, double>> m_West;
     std::size_t m_Moved;
   };
-  const Row rows[] = {{"r 1 m in 48 chords", 1, 48, {}, 1},
-                      {"r 10 m in 120 chords", 10, 120, {}, 1},
+  const Row rows[] = {{"r 1 m in 48 chords", 1, 48, {}, 0},
+                      {"r 10 m in 120 chords", 10, 120, {}, 0},
                       {"a point 0.5 mm out", 0, 0, {{7, 5e-4}}, 1},
                       {"points 0.4 mm out and in", 0, 0, {{4, 4e-4}, {8, -4e-4}}, 2},
                       {"a point 2 mm out", 0, 0, {{7, 2e-3}}, 0}};
@@ -657,9 +658,13 @@ TEST(CKelSiteWorkOutline, PutsTheSamePointsOnTheirSidesWhereverTheLotLies)
 // A 30 x 25 lot, road on the south, whose west side bends 5 mm out at its
 // middle, listed clean and with one point more 5 cm from the south-west
 // corner, 10 um across the west side's chord or 50 um outside it (30 um off
-// the clean side either way): the bend stays a corner, so both read as the
-// same five runs, each starting within the departure's allowance (1e-6 of
-// the diameter and 20 times the 30 um) of the clean run's start.
+// the clean side either way): the bend stays a corner and every clean run
+// still starts within the departure's allowance (1e-6 of the diameter and
+// 20 times the 30 um) of a run's start. A sparse side tells no scatter, so
+// the point may stay a corner where nothing nearer its neighbours' shape
+// than its own 30 um explains it (50 um outside: the circle through its far
+// neighbours passes 10 um from it); a run it starts starts there, within
+// the allowance of the clean side.
 TEST(CKelSiteWorkOutline, SparseBendSurvivesOnePointAcrossTheChord)
 {
   const auto starts = [](const std::vector<CKelCoord2D>& pts) {
@@ -678,35 +683,42 @@ TEST(CKelSiteWorkOutline, SparseBendSurvivesOnePointAcrossTheChord)
   const std::vector<CKelCoord2D> clean = starts(lot);
   ASSERT_EQ(clean.size(), 5u);
   const double allowance = 1e-6 * std::hypot(30.005, 25) + 20 * 3e-5;
+  const auto nearest = [](const std::vector<CKelCoord2D>& among, const CKelCoord2D& p) {
+    double d = 1e300;
+    for (const CKelCoord2D& q : among)
+      d = std::min(d, q.GetLength(p));
+    return d;
+  };
   for (const double x : {1e-5, -5e-5}) {
     std::vector<CKelCoord2D> listed = lot;
     listed.emplace_back(x, 0.05);
     const std::vector<CKelCoord2D> got = starts(listed);
-    ASSERT_EQ(got.size(), clean.size()) << "point at x " << x;
+    ASSERT_LE(got.size(), clean.size() + 1) << "point at x " << x;
     for (std::size_t r = 0; r < clean.size(); ++r)
-      EXPECT_LE(got[r].GetLength(clean[r]), allowance) << "point at x " << x << ", run " << r;
+      EXPECT_LE(nearest(got, clean[r]), allowance) << "point at x " << x << ", run " << r;
+    std::vector<CKelCoord2D> outline = lot;
+    outline.push_back(lot.front());
+    for (const CKelCoord2D& g : got)
+      EXPECT_LE(kel_polyline::FromPolyline(outline, g), allowance) << "point at x " << x;
   }
 }
 
 // A 20 x 15 lot, road on the south, whose west side bends 1 degree at K
-// halfway up; its upper part lists five points `off` outside its chord, so
-// the line fitted to it crosses the lower part's line 24 mm (off 0.5 mm) or
-// 43 mm (off 0.9 mm) down from K, and the lower part lists a joint `joint`
-// down from K. The corner goes to that crossing only where it stays short
-// of the joint by more than the on-line distance, else it stays at K.
+// halfway up; its upper part lists five points `off` outside its chord (the
+// line fitted to them crosses the lower part's line 24 mm (off 0.5 mm) or
+// 43 mm (off 0.9 mm) down from K), and the lower part lists a joint `joint`
+// down from K. Five points tell no scatter, nor where the upper side's line
+// runs better than the corner listed with them: the corner stays at K,
+// where the clean lot has it, never slides to that crossing, past the joint
+// or short of it, and every joint lies within `off` of the clean outline.
 // Turned, moved 3e5 m and mirrored (the joint then on the side before the
 // corner): the same.
 TEST(CKelSiteWorkOutline, PinsACornerOnlyShortOfTheJointsBesideIt)
 {
   struct Row {
     double m_Off, m_Joint;
-    bool m_Moves;
   };
-  const Row rows[] = {{0.0005, 0.04, true},
-                      {0.0009, 0.045, true},
-                      {0.0009, 0.0441, true},
-                      {0.0009, 0.0439, false},
-                      {0.0009, 0.04, false}};
+  const Row rows[] = {{0.0005, 0.04}, {0.0009, 0.045}, {0.0009, 0.0441}, {0.0009, 0.0439}, {0.0009, 0.04}};
   const site_test::Placement places[] = {{0, 0, 0}, {3e5, -1.2e5, 17 * KelAngle::Pi / 180}};
   const double w = 7.5 * std::tan(KelAngle::Pi / 360);
   const CKelCoord2D top(0, 15), k(-w, 7.5);
@@ -732,14 +744,60 @@ TEST(CKelSiteWorkOutline, PinsACornerOnlyShortOfTheJointsBesideIt)
         MakeRoad(site, mirrored ? static_cast<int>(n) - 2 : 0, 6, 6);
         site_test::FillEdgeData(site);
         const CKelSiteWorkOutline work(site);
+        const std::vector<CKelCoord2D> clean = {{0, 0}, {20, 0}, {20, 15}, top, k, {0, 0}};
         double corner = 1e300;
-        for (int q = 0; q < work.Pieces().GetSize(); ++q)
-          corner = std::min(corner, flip(at.Back(work.Pieces().Vertex(q))).GetLength(k));
-        if (r.m_Moves) {
-          EXPECT_GT(corner, 0.02);
-          EXPECT_GT(r.m_Joint - corner, KelTol::SiteOnLine);
-        } else {
-          EXPECT_LT(corner, 1e-6);
+        for (int q = 0; q < work.Pieces().GetSize(); ++q) {
+          const CKelCoord2D p = flip(at.Back(work.Pieces().Vertex(q)));
+          corner = std::min(corner, p.GetLength(k));
+          EXPECT_LE(kel_polyline::FromPolyline(clean, p), r.m_Off + 1e-6);
+        }
+        EXPECT_LT(corner, 1e-6);
+      }
+    }
+  }
+}
+
+// A 20 x 20 lot, road on the south, whose north side is listed every 1 cm
+// with 0.5 mm of scatter, and its east side likewise over its whole length,
+// or over its first 0.6 m alone, drawn there 5e-4 off its direction
+// (within the scatter; the line fitted to that stretch reaches the north
+// side about 10 mm west of the corner). Whole sides settle the corner where
+// their lines cross; a stretch 20 m away tells nothing of where its line
+// runs at the corner. Either way every corner stays within the scatter of
+// the clean lot's, turned, moved 3e5 m and mirrored.
+TEST(CKelSiteWorkOutline, PinsACornerOnlyWhereTheListedSidesReachIt)
+{
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> scatter(-5e-4, 5e-4);
+  const std::vector<CKelCoord2D> corners = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+  const site_test::Placement places[] = {{0, 0, 0}, {3e5, -1.2e5, 17 * KelAngle::Pi / 180}};
+  for (const double reach : {20.0, 0.6}) {
+    std::vector<CKelCoord2D> lot = {corners[0], corners[1]};
+    for (int i = 1; i < 2000 && i < reach * 100; ++i)
+      lot.emplace_back(20 - (reach < 20 ? 5e-4 * (i / 100.0 - 0.3) : 0) + scatter(rng), i / 100.0);
+    lot.push_back(corners[2]);
+    for (int i = 1; i < 2000; ++i)
+      lot.emplace_back(20 - i / 100.0, 20 + scatter(rng));
+    lot.push_back(corners[3]);
+    const std::size_t n = lot.size();
+    for (const site_test::Placement& at : places) {
+      for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE("east side listed over " + std::to_string(reach) + " m, placement " +
+                     std::to_string(&at - places) + (mirrored ? ", mirrored" : ""));
+        const auto flip = [&](const CKelCoord2D& p) { return mirrored ? CKelCoord2D(-p.m_x, p.m_y) : p; };
+        CKelHSite site = site_test::Site({});
+        for (std::size_t i = 0; i < n; ++i)
+          site.m_pt.emplace_back(at.To(flip(lot[mirrored ? n - 1 - i : i])));
+        site.SetArea();
+        site.SetMaxMin();
+        MakeRoad(site, mirrored ? static_cast<int>(n) - 2 : 0, 6, 6);
+        site_test::FillEdgeData(site);
+        const CKelSiteWorkOutline work(site);
+        for (const CKelCoord2D& c : corners) {
+          double nearest = 1e300;
+          for (int q = 0; q < work.Pieces().GetSize(); ++q)
+            nearest = std::min(nearest, flip(at.Back(work.Pieces().Vertex(q))).GetLength(c));
+          EXPECT_LE(nearest, 1e-3) << c.m_x << ", " << c.m_y;
         }
       }
     }

@@ -1,0 +1,513 @@
+// The one reading of a surveyed listing (KelSurveyReading.h): its scatter
+// measured per side, then each side simplified within it, top-down and
+// then bottom-up.
+#include "KelSurveyReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "KelTolerance.h"
+
+namespace kel_reading {
+
+namespace {
+
+using Ring = std::vector<CKelCoord2D>;
+
+// The length of (x, y), at a fraction of hypot's cost; hypot only where the
+// squares overflow (a listing far beyond any survey's reach).
+double Len(double x, double y)
+{
+  const double len = std::sqrt(x * x + y * y);
+  return std::isfinite(len) ? len : std::hypot(x, y);
+}
+
+// Distance of p from the line through a and b, about a (from a when they
+// coincide).
+double OffLine(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
+{
+  const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y;
+  const double len = Len(ux, uy);
+  const double px = p.m_x - a.m_x, py = p.m_y - a.m_y;
+  return len > 0 ? std::fabs(ux * py - uy * px) / len : Len(px, py);
+}
+
+// Distance of p from the segment a-b, about a.
+double OffSegment(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
+{
+  const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y;
+  const double px = p.m_x - a.m_x, py = p.m_y - a.m_y;
+  const double len2 = ux * ux + uy * uy;
+  const double t = len2 > 0 ? std::clamp((px * ux + py * uy) / len2, 0.0, 1.0) : 0.0;
+  return Len(px - t * ux, py - t * uy);
+}
+
+// The circle through three points, about the first; none when they lie on
+// one line, where the line's distance says it all.
+struct Circle {
+  CKelCoord2D m_At;
+  double m_X = 0, m_Y = 0, m_R = HUGE_VAL;  // the centre about m_At, and the radius
+  bool m_Drawn = false;
+
+  Circle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& c) : m_At(a)
+  {
+    const double bx = b.m_x - a.m_x, by = b.m_y - a.m_y, cx = c.m_x - a.m_x, cy = c.m_y - a.m_y;
+    const double d = 2 * (bx * cy - by * cx);
+    if (!(std::fabs(d) > 0))
+      return;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    m_X = (cy * b2 - by * c2) / d;
+    m_Y = (bx * c2 - cx * b2) / d;
+    m_R = Len(m_X, m_Y);
+    // A circle bulging less than round-off over its points is a line there,
+    // and its distances lose every digit to the far centre.
+    const double span2 = std::max(b2, c2);
+    m_Drawn = span2 / (8 * m_R) > KelTol::SiteOnLineExactly;
+  }
+
+  // Distance of p from the circle; infinity where there is none.
+  double Off(const CKelCoord2D& p) const
+  {
+    return m_Drawn ? std::fabs(Len(p.m_x - m_At.m_x - m_X, p.m_y - m_At.m_y - m_Y) - m_R) : HUGE_VAL;
+  }
+};
+
+double OffCircle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& c, const CKelCoord2D& p)
+{
+  return Circle(a, b, c).Off(p);
+}
+
+// Whether p lies within round-off of both the line through a0 and a1 and
+// the line through b0 and b1, lines that part by more than round-off over
+// their points: the corner two exactly listed sides draw. Distances from
+// the lines, not from their crossing, which slides far along them when
+// they nearly run on.
+bool OnBothLines(const CKelCoord2D& a0, const CKelCoord2D& a1, const CKelCoord2D& b0, const CKelCoord2D& b1,
+                 const CKelCoord2D& p)
+{
+  const double ux = a1.m_x - a0.m_x, uy = a1.m_y - a0.m_y, vx = b1.m_x - b0.m_x, vy = b1.m_y - b0.m_y;
+  const double lu = Len(ux, uy), lv = Len(vx, vy);
+  const double sine = std::fabs(ux * vy - uy * vx) / (lu * lv);
+  return sine * std::min(lu, lv) > KelTol::SiteOnLineExactly && OffLine(a0, a1, p) <= KelTol::SiteOnArcExactly &&
+         OffLine(b0, b1, p) <= KelTol::SiteOnArcExactly;
+}
+
+std::size_t Wrap(std::size_t k, std::ptrdiff_t step, std::size_t n)
+{
+  return static_cast<std::size_t>((static_cast<std::ptrdiff_t>(k % n) + step % static_cast<std::ptrdiff_t>(n) +
+                                   static_cast<std::ptrdiff_t>(n)) %
+                                  static_cast<std::ptrdiff_t>(n));
+}
+
+// The first point from k stepping by step (+1 or -1) round the ring that
+// lies farther than apart from it: a point listed again beside a joint is
+// no neighbour to weigh the joint by. The next point when none does.
+std::size_t Beyond(const Ring& pts, std::size_t k, std::ptrdiff_t step, double apart)
+{
+  const std::size_t n = pts.size();
+  for (std::size_t s = 1, j = Wrap(k, step, n); s < n; ++s, j = Wrap(j, step, n)) {
+    if (Len(pts[j].m_x - pts[k].m_x, pts[j].m_y - pts[k].m_y) > apart)
+      return j;
+  }
+  return Wrap(k, step, n);
+}
+
+// The point a ring with no fixed point is read from: the one lying
+// farthest off its neighbours' line, a corner however the ring is listed.
+std::size_t Anchor(const Ring& pts)
+{
+  const std::size_t n = pts.size();
+  std::size_t best = 0;
+  double far = -1;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double off = OffLine(pts[Wrap(k, -1, n)], pts[Wrap(k, 1, n)], pts[k]);
+    if (off > far) {
+      far = off;
+      best = k;
+    }
+  }
+  return best;
+}
+
+// A side: ring indices of its points in order, both ends included.
+using Side = std::vector<std::size_t>;
+
+std::vector<Side> SidesOf(const Ring& pts, const std::vector<bool>& fixed)
+{
+  const std::size_t n = pts.size();
+  std::vector<std::size_t> ends;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (fixed[k])
+      ends.push_back(k);
+  }
+  if (ends.empty())
+    ends.push_back(Anchor(pts));
+  std::vector<Side> sides;
+  for (std::size_t s = 0; s < ends.size(); ++s) {
+    Side side{ends[s]};
+    const std::size_t to = ends[(s + 1) % ends.size()];
+    for (std::size_t k = Wrap(ends[s], 1, n);; k = Wrap(k, 1, n)) {
+      side.push_back(k);
+      if (k == to)
+        break;
+    }
+    sides.push_back(std::move(side));
+  }
+  return sides;
+}
+
+// Of the side's points strictly between positions a and b that lie
+// farther than their tolerance (tol, by position) from their segment, the
+// farthest: on a convex stretch the joint, never a survey point beside it
+// whose own tolerance is smaller. {a, -1} when none does; the first listed
+// on an exact tie.
+std::pair<std::size_t, double> Farthest(const Ring& pts, const Side& side, const std::vector<double>& tol,
+                                        std::size_t a, std::size_t b)
+{
+  std::pair<std::size_t, double> far{a, -1.0};
+  for (std::size_t j = a + 1; j < b; ++j) {
+    const double off = OffSegment(pts[side[a]], pts[side[b]], pts[side[j]]);
+    if (off > tol[j] && off > far.second)
+      far = {j, off};
+  }
+  return far;
+}
+
+// Top-down: the side split at its farthest point until every point lies
+// within its tolerance of its stretch's segment. Positions, ascending.
+std::vector<std::size_t> SplitWithin(const Ring& pts, const Side& side, const std::vector<double>& tol)
+{
+  std::vector<bool> keep(side.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> todo{{0, side.size() - 1}};
+  while (!todo.empty()) {
+    const auto [a, b] = todo.back();
+    todo.pop_back();
+    if (b - a < 2)
+      continue;
+    const auto [j, off] = Farthest(pts, side, tol, a, b);
+    if (j == a)
+      continue;
+    keep[j] = true;
+    todo.push_back({a, j});
+    todo.push_back({j, b});
+  }
+  std::vector<std::size_t> kept;
+  for (std::size_t j = 0; j < side.size(); ++j) {
+    if (keep[j])
+      kept.push_back(j);
+  }
+  return kept;
+}
+
+// Whether every point strictly between positions a and b lies within its
+// tolerance of their segment, and how far from it they lie in all (the sum
+// of squares, the same whichever way the side is listed).
+std::pair<bool, double> Covers(const Ring& pts, const Side& side, const std::vector<double>& tol, std::size_t a,
+                               std::size_t b)
+{
+  double spread = 0;
+  for (std::size_t j = a + 1; j < b; ++j) {
+    const double off = OffSegment(pts[side[a]], pts[side[b]], pts[side[j]]);
+    if (off > tol[j])
+      return {false, 0};
+    spread += off * off;
+  }
+  return {true, spread};
+}
+
+// The fewest of the side's points whose chain passes every point within its
+// tolerance, of those the chain passing nearest (a listing drawn exactly
+// symmetrically: the one found first). A chord may span up to
+// KelTol::SiteReadingWindow points, or run between two neighbours of the
+// top-down split (SplitWithin), which covers long straight stretches
+// listed densely at no more cost. Positions, ascending.
+std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const std::vector<double>& tol,
+                                      const std::vector<std::size_t>& split)
+{
+  const std::size_t m = side.size() - 1;
+  const std::size_t w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
+  std::vector<std::size_t> rank(m + 1, SIZE_MAX);  // its place in the split, for split points
+  for (std::size_t k = 0; k < split.size(); ++k)
+    rank[split[k]] = k;
+  std::vector<std::pair<std::size_t, double>> best(m + 1, {SIZE_MAX, HUGE_VAL});
+  std::vector<std::size_t> from(m + 1, 0);
+  best[0] = {0, 0};
+  const auto offer = [&](std::size_t i, std::size_t j) {
+    if (best[i].first == SIZE_MAX)
+      return;
+    const auto [ok, spread] = Covers(pts, side, tol, i, j);
+    const std::pair<std::size_t, double> via{best[i].first + 1, best[i].second + spread};
+    if (ok && via < best[j]) {
+      best[j] = via;
+      from[j] = i;
+    }
+  };
+  for (std::size_t j = 1; j <= m; ++j) {
+    // Between split points, up to the window's count of them apart: a
+    // chord carrying more survey points than the window, between joints
+    // the split found (and a survey point it took beside one).
+    for (std::size_t k = rank[j] == SIZE_MAX ? 0 : (rank[j] > w ? rank[j] - w : 0); rank[j] != SIZE_MAX && k < rank[j]; ++k) {
+      if (j - split[k] > w)
+        offer(split[k], j);
+    }
+    for (std::size_t i = j > w ? j - w : 0; i < j; ++i)
+      offer(i, j);
+  }
+  std::vector<std::size_t> kept{m};
+  while (kept.back() != 0)
+    kept.push_back(from[kept.back()]);
+  std::reverse(kept.begin(), kept.end());
+  return kept;
+}
+
+// Up to KelTol::SiteArcNeighbours points of the side beside position j,
+// stepping by step (+1 or -1) and never past the side's ends, each farther
+// than round-off from the one before: a point listed again beside another
+// is no neighbour of its own.
+std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j, std::ptrdiff_t step)
+{
+  std::vector<std::size_t> out;
+  const CKelCoord2D* last = &pts[side[j]];
+  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(j) + step;
+       at >= 0 && at < static_cast<std::ptrdiff_t>(side.size()) &&
+       out.size() < static_cast<std::size_t>(KelTol::SiteArcNeighbours);
+       at += step) {
+    const CKelCoord2D& p = pts[side[static_cast<std::size_t>(at)]];
+    if (Len(p.m_x - last->m_x, p.m_y - last->m_y) > KelTol::SiteOnLineExactly) {
+      out.push_back(side[static_cast<std::size_t>(at)]);
+      last = &p;
+    }
+  }
+  return out;
+}
+
+// Whether point k is exactly, to round-off, a vertex of what its
+// neighbours draw: where the lines through the two points either side
+// cross, or on a circle through it and four of its neighbours, one at
+// least either side of it or the four nearest on one side. A corner between
+// sides listed exactly, and an arc's joints however many survey points lie
+// between them, are such points; a point a survey scattered is not, though
+// it may meet one circle by chance.
+bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
+{
+  const std::size_t k = side[j];
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1);
+  const std::vector<std::size_t> after = Beside(pts, side, j, 1);
+  std::vector<std::size_t> all(before);
+  all.insert(all.end(), after.begin(), after.end());
+  const double exactly = KelTol::SiteOnArcExactly;
+  // A corner's sides may run on past the side's ends (a corner listed again
+  // beside itself ends a side there).
+  const double apart = KelTol::SiteOnLineExactly;
+  const std::size_t b1 = Beyond(pts, k, -1, apart), a1 = Beyond(pts, k, 1, apart);
+  if (OnBothLines(pts[Beyond(pts, b1, -1, apart)], pts[b1], pts[a1], pts[Beyond(pts, a1, 1, apart)], pts[k]))
+    return true;
+  // An arc's end joint (a tangent point) has the arc on one side only.
+  for (const std::vector<std::size_t>* one : {&before, &after}) {
+    const std::vector<std::size_t>& q = *one;
+    if (q.size() < 4)
+      continue;
+    const Circle arc(pts[q[0]], pts[q[1]], pts[q[2]]);
+    if (arc.Off(pts[k]) <= exactly && arc.Off(pts[q[3]]) <= exactly)
+      return true;
+  }
+  // The circle through a neighbour either side and the point itself, met
+  // by two more of its neighbours.
+  for (const std::size_t u : before) {
+    for (const std::size_t w : after) {
+      const Circle arc(pts[u], pts[k], pts[w]);
+      if (!arc.m_Drawn)
+        continue;
+      int met = 0;
+      for (const std::size_t v : all) {
+        if (v != u && v != w && arc.Off(pts[v]) <= exactly && ++met == 2)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+// How far point k strays from the shape its neighbours draw: its Residual,
+// or its distance from the arc its four nearest neighbours lie on exactly,
+// each an exact vertex (exact, by ring index), where they do: a joint moved
+// off an arc strays by the move. Survey points about k lying on some circle
+// by chance, or a bend and the corners either side, draw no arc.
+double FromShape(const Ring& pts, std::size_t k, double apart, const std::vector<bool>& exact)
+{
+  const std::size_t n = pts.size();
+  const std::size_t b = Beyond(pts, k, -1, apart), a = Beyond(pts, k, 1, apart);
+  double off = OffLine(pts[b], pts[a], pts[k]);
+  if (n < 5)
+    return off;
+  const std::size_t bb = Beyond(pts, b, -1, apart), aa = Beyond(pts, a, 1, apart);
+  if (bb == a || aa == b || bb == aa)
+    return off;
+  const std::array<std::size_t, 4> four{bb, b, a, aa};
+  if (!std::all_of(four.begin(), four.end(), [&](std::size_t q) { return exact[q]; }))
+    return off;
+  for (std::size_t left = 0; left < 4; ++left) {
+    std::array<std::size_t, 3> on{};
+    for (std::size_t i = 0, o = 0; i < 4; ++i) {
+      if (i != left)
+        on[o++] = four[i];
+    }
+    if (OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[four[left]]) <= KelTol::SiteOnArcExactly)
+      off = std::min(off, OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[k]));
+  }
+  return off;
+}
+
+// How far point j strays from the circle that fits, by least squares, the
+// four points of the side nearest it: what a survey's scatter leaves
+// of it once the arc its neighbours draw is taken away (a joint of a
+// rounded arc bulges off its neighbours' line by the arc, not by the
+// scatter). None (infinity) where the side has no two points on a side of
+// it or they fix no circle (they lie on a line, whose distance says it).
+double OffFittedArc(const Ring& pts, const Side& side, std::size_t j)
+{
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1), after = Beside(pts, side, j, 1);
+  // Two either side, or beside an end of the side the four nearest: an
+  // arc's end joint has the arc on one side only.
+  const std::size_t na = std::min(after.size(), 4 - std::min<std::size_t>(2, before.size()));
+  const std::size_t nb = std::min(before.size(), 4 - na);
+  if (na + nb < 4)
+    return HUGE_VAL;
+  std::vector<std::size_t> fit(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(nb));
+  fit.insert(fit.end(), after.begin(), after.begin() + static_cast<std::ptrdiff_t>(na));
+  const CKelCoord2D& o = pts[side[j]];
+  // The circle x^2 + y^2 + d x + e y + f = 0 about o, by its normal
+  // equations; the distance of o from it is |f| / (|c| + r), c its centre.
+  double a[3][3] = {}, rhs[3] = {};
+  for (const std::size_t q : fit) {
+    const double x = pts[q].m_x - o.m_x, y = pts[q].m_y - o.m_y, row[3] = {x, y, 1.0}, z = -(x * x + y * y);
+    for (int r = 0; r < 3; ++r) {
+      rhs[r] += row[r] * z;
+      for (int c = 0; c < 3; ++c)
+        a[r][c] += row[r] * row[c];
+    }
+  }
+  const auto det3 = [](const double m[3][3]) {
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  };
+  const double det = det3(a);
+  double sol[3];
+  for (int c = 0; c < 3; ++c) {
+    double m[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k)
+        m[r][k] = k == c ? rhs[r] : a[r][k];
+    sol[c] = det3(m) / det;
+  }
+  const double half = Len(sol[0], sol[1]) / 2, f = sol[2];
+  if (!std::isfinite(half) || !std::isfinite(f) || half * half - f < 0)
+    return HUGE_VAL;
+  return std::fabs(f) / (half + std::sqrt(half * half - f));
+}
+
+// The middle of the values (the upper middle of an even count); 0 for none.
+double Median(std::vector<double> v)
+{
+  if (v.empty())
+    return 0;
+  const auto q = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), q, v.end());
+  return *q;
+}
+
+// Per position along the side, how far the kept chain may pass from the
+// point. An exact vertex (ExactVertex) none: the chain keeps it. Any other
+// the side's scatter tau, measured once from the points that show any (how
+// far each lies off the line through its neighbours, or off the circle
+// fitted to them where nearer: an arc's joints, rounded or not, show the
+// scatter and not the arc; points that show none tell nothing of it), or
+// three times its own distance off that shape where larger (a lone point a
+// hair off a clean side is that hair of noise, up to the survey's on-line
+// distance), never more than cap.
+std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
+{
+  const std::size_t m = side.size();
+  std::vector<double> line(m, 0.0), arc(m, HUGE_VAL);
+  for (std::size_t j = 1; j + 1 < m; ++j) {
+    line[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
+    arc[j] = OffFittedArc(pts, side, j);
+  }
+  const auto shownBy = [&](const std::vector<bool>& exact, const std::vector<double>& off) {
+    std::vector<double> shown;
+    for (std::size_t j = 1; j + 1 < m; ++j) {
+      if (!exact[j] && off[j] > KelTol::SiteOnLineExactly && std::isfinite(off[j]))
+        shown.push_back(off[j]);
+    }
+    return shown;
+  };
+  // The scatter is what remains after the shape the side's points lie
+  // nearer to as a whole: the lines through each point's neighbours, or the
+  // circles fitted to them (an arc's joints bulge off their neighbours'
+  // line by the arc; on a straight side the circles bend to the scatter
+  // and miss the point between by more).
+  std::vector<bool> exact(m, false);
+  const std::vector<double>& residual =
+      Median(shownBy(exact, arc)) < Median(shownBy(exact, line)) ? arc : line;
+  // Exact vertices tell from the scatter only where it is well above the
+  // round-off they are exact to; a side scattered by less than the survey's
+  // repeat distance is read as its points lie (by so little, the scatter
+  // moves nothing), and many fits would meet some point by chance.
+  if (KelTol::SiteScatterFactor * Median(shownBy(exact, residual)) > KelTol::SiteSurveyRepeat) {
+    for (std::size_t j = 1; j + 1 < m; ++j)
+      exact[j] = ExactVertex(pts, side, j);
+  }
+  tau = Scatter(shownBy(exact, residual), cap);
+  std::vector<bool> exactAt(pts.size(), false);
+  for (std::size_t j = 1; j + 1 < m; ++j)
+    exactAt[side[j]] = exact[j];
+  std::vector<double> tol(m, KelTol::SiteOnLineExactly);
+  for (std::size_t j = 1; j + 1 < m; ++j) {
+    if (!exact[j])
+      tol[j] = std::max(tau, std::min(3 * std::min(FromShape(pts, side[j], KelTol::SiteOnLineExactly, exactAt), arc[j]),
+                                      std::min(cap, KelTol::SiteOnLine)));
+  }
+  return tol;
+}
+
+}  // namespace
+
+double Residual(const Ring& pts, std::size_t k, double apart)
+{
+  return OffLine(pts[Beyond(pts, k, -1, apart)], pts[Beyond(pts, k, 1, apart)], pts[k]);
+}
+
+double Scatter(std::vector<double> residuals, double cap)
+{
+  // A few points say nothing of a survey's scatter.
+  if (residuals.size() < static_cast<std::size_t>(KelTol::SiteScatterPoints))
+    return KelTol::SiteOnLineExactly;
+  return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * Median(std::move(residuals))));
+}
+
+SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, double cap)
+{
+  const std::size_t n = pts.size();
+  SurveyReading out{std::vector<bool>(n, true), std::vector<double>(n, KelTol::SiteOnLineExactly)};
+  const bool finite = std::all_of(pts.begin(), pts.end(),
+                                  [](const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); });  if (n < 4 || fixed.size() != n || !finite)
+    return out;
+  for (const Side& side : SidesOf(pts, fixed)) {
+    double tau = 0;
+    const std::vector<double> tol = Tolerances(pts, side, cap, tau);
+    std::vector<bool> keep(side.size(), false);
+    for (const std::size_t j : FewestWithin(pts, side, tol, SplitWithin(pts, side, tol)))
+      keep[j] = true;
+    for (std::size_t j = 0; j + 1 < side.size(); ++j) {
+      out.m_Corner[side[j]] = keep[j];
+      out.m_Scatter[side[j]] = tau;
+    }
+  }
+  return out;
+}
+
+}  // namespace kel_reading
