@@ -276,8 +276,9 @@ CKelArea<CKelCoord2D> WithoutRepeats(const CKelArea<CKelCoord2D>& outline)
   // An outline of fewer than three points comes back whole; its repeats
   // still go.
   const auto same = [](const CKelCoord2D& a, const CKelCoord2D& b) { return a.m_x == b.m_x && a.m_y == b.m_y; };
+  const double tiny = SiteTinySize(outline.m_pt);
   CKelArea<CKelCoord2D> once;
-  for (int k : CleanOutline(outline.m_pt, SiteTinySize(outline.m_pt)).m_At) {
+  for (int k : CleanOutline(outline.m_pt, tiny).m_At) {
     const CKelCoord2D& p = outline.m_pt[static_cast<std::size_t>(k)];
     if (once.m_pt.empty() || !same(once.m_pt.back(), p))
       once.m_pt.push_back(p);
@@ -285,7 +286,7 @@ CKelArea<CKelCoord2D> WithoutRepeats(const CKelArea<CKelCoord2D>& outline)
   while (once.m_pt.size() > 1 && same(once.m_pt.back(), once.m_pt.front()))
     once.m_pt.pop_back();
   if (once.m_pt.size() > 3)
-    once.m_pt = WithoutTinyLoops(once.m_pt, SiteTinySize(outline.m_pt));
+    once.m_pt = WithoutTinyLoops(once.m_pt, tiny);
   return once;
 }
 

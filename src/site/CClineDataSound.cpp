@@ -126,7 +126,7 @@ bool NoTwoCross(const std::vector<Element>& elements, double joint)
   for (int k = 0; k < n; ++k) {
     bool crossed = false;
     for (int j = 0; j < grid.Chunks(k) && !crossed; ++j) {
-      grid.ForCells(grid.ChunkBox(k, j), [&](std::vector<int>& cell) {
+      grid.ForCells(grid.ChunkBox(k, j), [&](std::span<const int> cell) {
         for (int chunk : cell) {
           const int other = grid.Owner(chunk);
           const bool neighbour = other <= k + 1 || (k == 0 && other == n - 1);

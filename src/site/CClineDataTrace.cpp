@@ -160,7 +160,7 @@ std::optional<Turn> OuterWalk::NearestTurn(int k, double t)
     const auto narrow = [&] { reach = PieceBox(a, std::max(t, step * j), best->t, m_Margin); };
     if (best)
       narrow();
-    m_Grid.ForCells(m_Grid.ChunkBox(k, j), [&](std::vector<int>& cell) {
+    m_Grid.ForCells(m_Grid.ChunkBox(k, j), [&](std::span<const int> cell) {
       for (int chunk : cell) {
         const int other = m_Grid.Owner(chunk);
         if (m_Seen[static_cast<std::size_t>(other)] == m_Stamp || !m_Grid.BoxOf(chunk).Meets(reach))

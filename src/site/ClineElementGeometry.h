@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "CClineData.h"
@@ -186,20 +187,30 @@ public:
     m_Cell = std::max({std::sqrt(w * h / n), length / (16 * n), (w + h) * 1e-9, 1e-9});
     m_Nx = static_cast<long>(w / m_Cell) + 1;
     m_Ny = static_cast<long>(h / m_Cell) + 1;
-    m_Cells.resize(static_cast<std::size_t>(m_Nx * m_Ny));
+    std::vector<int> counts;
+    counts.reserve(elements.size());
+    std::size_t chunks = 0;
+    for (const Element& e : elements) {
+      counts.push_back(static_cast<int>(std::fmin(std::ceil(e.length * e.Scale() / m_Cell), 1e7)) + 1);
+      chunks += static_cast<std::size_t>(counts.back());
+    }
+    m_Boxes.reserve(chunks);
+    m_Owner.reserve(chunks);
+    m_Step.reserve(chunks);
+    m_First.reserve(elements.size() + 1);
     for (std::size_t k = 0; k < elements.size(); ++k) {
       const Element& e = elements[k];
-      const int count = static_cast<int>(std::fmin(std::ceil(e.length * e.Scale() / m_Cell), 1e7)) + 1;
+      const int count = counts[k];
       m_First.push_back(static_cast<int>(m_Boxes.size()));
       for (int j = 0; j < count; ++j) {
         const double t0 = e.length * j / count, t1 = j + 1 == count ? e.length : e.length * (j + 1) / count;
         m_Boxes.push_back(PieceBox(e, t0, t1, margin));
         m_Owner.push_back(static_cast<int>(k));
         m_Step.push_back(t1 - t0);
-        ForCells(m_Boxes.back(), [&](std::vector<int>& cell) { cell.push_back(static_cast<int>(m_Boxes.size()) - 1); });
       }
     }
     m_First.push_back(static_cast<int>(m_Boxes.size()));
+    FileChunks();
   }
 
   int Chunks(int k) const
@@ -215,24 +226,51 @@ public:
   const Box& BoxOf(int chunk) const { return m_Boxes[static_cast<std::size_t>(chunk)]; }
   int Owner(int chunk) const { return m_Owner[static_cast<std::size_t>(chunk)]; }
 
+  // f(cell) for each cell b meets, cell the chunk numbers filed there.
   template <class F>
-  void ForCells(const Box& b, F f)
+  void ForCells(const Box& b, F f) const
+  {
+    ForCellIndices(b, [&](std::size_t c) {
+      f(std::span<const int>(m_Filed.data() + m_CellStart[c], m_CellStart[c + 1] - m_CellStart[c]));
+    });
+  }
+
+private:
+  template <class F>
+  void ForCellIndices(const Box& b, F f) const
   {
     const long i1 = Clamp(Index(b.xmin, m_X0), m_Nx), i2 = Clamp(Index(b.xmax, m_X0), m_Nx);
     const long j1 = Clamp(Index(b.ymin, m_Y0), m_Ny), j2 = Clamp(Index(b.ymax, m_Y0), m_Ny);
     for (long i = i1; i <= i2; ++i) {
       for (long j = j1; j <= j2; ++j)
-        f(m_Cells[static_cast<std::size_t>(i * m_Ny + j)]);
+        f(static_cast<std::size_t>(i * m_Ny + j));
     }
   }
 
-private:
+  // The chunks filed by cell in one array (counted, then placed): a vector
+  // per cell cost an allocation per cell, most of the grid's time on an
+  // outline of 1e5 points.
+  void FileChunks()
+  {
+    const auto cells = static_cast<std::size_t>(m_Nx * m_Ny);
+    m_CellStart.assign(cells + 1, 0);
+    for (const Box& b : m_Boxes)
+      ForCellIndices(b, [&](std::size_t c) { ++m_CellStart[c + 1]; });
+    for (std::size_t c = 0; c < cells; ++c)
+      m_CellStart[c + 1] += m_CellStart[c];
+    m_Filed.resize(m_CellStart[cells]);
+    std::vector<std::size_t> next(m_CellStart.begin(), m_CellStart.end() - 1);
+    for (std::size_t k = 0; k < m_Boxes.size(); ++k)
+      ForCellIndices(m_Boxes[k], [&](std::size_t c) { m_Filed[next[c]++] = static_cast<int>(k); });
+  }
+
   long Index(double v, double v0) const { return static_cast<long>(std::floor((v - v0) / m_Cell)); }
   static long Clamp(long i, long n) { return std::max(0L, std::min(n - 1, i)); }
 
   double m_X0 = 0, m_Y0 = 0, m_Cell = 1;
   long m_Nx = 1, m_Ny = 1;
-  std::vector<std::vector<int>> m_Cells;  // chunk numbers
+  std::vector<std::size_t> m_CellStart;  // per cell: where its chunks begin in m_Filed (and one past the last)
+  std::vector<int> m_Filed;              // chunk numbers, cell by cell, ascending within a cell
   std::vector<Box> m_Boxes;               // per chunk
   std::vector<int> m_Owner;               // per chunk: its element
   std::vector<double> m_Step;             // per chunk: its length in t
