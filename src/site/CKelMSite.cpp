@@ -471,7 +471,7 @@ std::vector<CKelCoord2D> WithoutStrokes(const std::vector<CKelCoord2D>& pts)
 
 }  // namespace
 
-int CKelMSite::SiteMAutoSet(CKelHSite stored)
+int CKelMSite::SiteMAutoSet(const CKelHSite& stored)
 {
   if (stored.m_Road.empty() || stored.m_pt.empty())
     return 0;

@@ -49,7 +49,7 @@ public:
   // pieces folded away and its pieces along one chord joined into runs
   // (CKelSiteWorkOutline); the number of outline points, 0 for a site
   // without roads or vertices (then nothing changes).
-  int SiteMAutoSet(CKelHSite site);
+  int SiteMAutoSet(const CKelHSite& site);
   // False when a line could not be traced (that line is left empty).
   [[nodiscard]] bool CreateCheckLine();
   // The least distance to an edge seen from outside it (starting from
