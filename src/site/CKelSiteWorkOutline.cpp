@@ -209,34 +209,12 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   const std::vector<int>& kept = clean.m_Edges;
   m_RunsBack = RunBackPoint(stored.m_pt, clean, m_Tiny);
   const int n = stored.GetSize();
-  CKelHSite cleaned;
-  if (kept.size() != static_cast<std::size_t>(n))
-    cleaned = Cleaned(stored, clean);
-  const CKelHSite& site = kept.size() != static_cast<std::size_t>(n) ? cleaned : stored;
-  const kel_reading::SurveyReading reading = ReadCorners(site);
-  m_Corner = reading.m_Corner;
-  m_PieceOf.resize(static_cast<std::size_t>(n));
-  m_Folded.assign(static_cast<std::size_t>(n), false);
-  m_Dropped.assign(static_cast<std::size_t>(n), true);
-  m_StartAt.assign(static_cast<std::size_t>(n), -1);
-  m_Scatter.assign(static_cast<std::size_t>(n), -1);
-  for (std::size_t k = 0; k < kept.size(); ++k) {
-    const auto e = static_cast<std::size_t>(kept[k]);
-    m_Dropped[e] = false;
-    m_StartAt[e] = clean.m_At[k];
-    // A corner of the reading tells nothing of where its sides' lines run.
-    m_Scatter[e] = m_Corner[k] ? -1 : reading.m_Scatter[k];
-  }
-  if (kept.size() == static_cast<std::size_t>(n) && IsPlain(stored)) {
-    // Every edge its own piece and run, found without copying a record.
-    for (int e = 0; e < n; ++e) {
-      m_PieceOf[static_cast<std::size_t>(e)] = e;
-      m_PieceEdges.push_back({e});
-      m_PieceKept.push_back(e);
-      m_RunPieces.push_back({e});
-    }
-    m_PieceCorner = m_Corner;
-    ReadSides();
+  const bool whole = kept.size() == static_cast<std::size_t>(n);
+  const CKelHSite cleaned = whole ? CKelHSite() : Cleaned(stored, clean);
+  const CKelHSite& site = whole ? stored : cleaned;
+  RecordReading(clean, ReadCorners(site), n);
+  if (whole && IsPlain(stored)) {
+    EveryEdgeItsOwnPiece(n);
     return;
   }
   std::vector<Piece> pieces = FoldTinyEdges(site);
@@ -251,20 +229,9 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
     const CKelCoord2D& at = site.Vertex(p.m_Kept);
     return p.m_Rec.m_x == at.m_x && p.m_Rec.m_y == at.m_y;
   });
-  m_Identity = kept.size() == static_cast<std::size_t>(n) && pieces.size() == kept.size() &&
-               runs.size() == pieces.size() && listed;
+  m_Identity = whole && pieces.size() == kept.size() && runs.size() == pieces.size() && listed;
   ToStoredEdges(kept, n, pieces);
-  for (std::size_t p = 0; p < pieces.size(); ++p) {
-    for (int e : pieces[p].m_Edges) {
-      m_PieceOf[static_cast<std::size_t>(e)] = static_cast<int>(p);
-      m_Folded[static_cast<std::size_t>(e)] = e != pieces[p].m_Kept;
-    }
-  }
-  for (const Piece& p : pieces) {
-    m_PieceEdges.push_back(p.m_Edges);
-    m_PieceKept.push_back(p.m_Kept);
-    m_PieceCorner.push_back(p.m_AtCorner);
-  }
+  RecordPieces(pieces);
   if (m_Identity) {
     // Runs of one piece each, in the stored order the sites keep.
     for (int e = 0; e < n; ++e)
@@ -282,6 +249,57 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   ReadSides();
   PinCorners();
   SpanRuns();
+}
+
+// Per stored edge, what the reading of the cleaned outline made of its
+// start: dropped by the cleaning, where it starts once cleaned, and its
+// scatter; pieces are filled in later.
+void CKelSiteWorkOutline::RecordReading(const KeptOutline& clean, const kel_reading::SurveyReading& reading, int n)
+{
+  const std::vector<int>& kept = clean.m_Edges;
+  m_Corner = reading.m_Corner;
+  m_PieceOf.resize(static_cast<std::size_t>(n));
+  m_Folded.assign(static_cast<std::size_t>(n), false);
+  m_Dropped.assign(static_cast<std::size_t>(n), true);
+  m_StartAt.assign(static_cast<std::size_t>(n), -1);
+  m_Scatter.assign(static_cast<std::size_t>(n), -1);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const auto e = static_cast<std::size_t>(kept[k]);
+    m_Dropped[e] = false;
+    m_StartAt[e] = clean.m_At[k];
+    // A corner of the reading tells nothing of where its sides' lines run.
+    m_Scatter[e] = m_Corner[k] ? -1 : reading.m_Scatter[k];
+  }
+}
+
+// Every edge its own piece and run, found without copying a record.
+void CKelSiteWorkOutline::EveryEdgeItsOwnPiece(int n)
+{
+  for (int e = 0; e < n; ++e) {
+    m_PieceOf[static_cast<std::size_t>(e)] = e;
+    m_PieceEdges.push_back({e});
+    m_PieceKept.push_back(e);
+    m_RunPieces.push_back({e});
+  }
+  m_PieceCorner = m_Corner;
+  ReadSides();
+}
+
+// Per stored edge the piece it lies in and whether it is folded into it;
+// per piece its edges, its record's edge and whether it starts at a corner.
+void CKelSiteWorkOutline::RecordPieces(const std::vector<Piece>& pieces)
+{
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    for (int e : pieces[p].m_Edges) {
+      m_PieceOf[static_cast<std::size_t>(e)] = static_cast<int>(p);
+      m_Folded[static_cast<std::size_t>(e)] = e != pieces[p].m_Kept;
+    }
+  }
+  for (const Piece& p : pieces) {
+    m_PieceEdges.push_back(p.m_Edges);
+    m_PieceKept.push_back(p.m_Kept);
+    m_PieceCorner.push_back(p.m_AtCorner);
+  }
 }
 
 // The pieces grouped into the sides they draw: a long piece running on

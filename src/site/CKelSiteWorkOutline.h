@@ -119,6 +119,9 @@ private:
   static std::vector<Piece> EdgeByEdge(const CKelHSite& site);
   static std::vector<Piece> OneRunEach(const std::vector<Piece>& pieces);
   kel_reading::SurveyReading ReadCorners(const CKelHSite& site) const;
+  void RecordReading(const KeptOutline& clean, const kel_reading::SurveyReading& reading, int n);
+  void EveryEdgeItsOwnPiece(int n);
+  void RecordPieces(const std::vector<Piece>& pieces);
   std::vector<int> DenseChains(const CKelHSite& site, const std::vector<bool>& tiny) const;
   std::vector<Piece> FoldTinyEdges(const CKelHSite& site) const;
   static void SettleWaiting(const CKelHSite& site, int e, const std::vector<bool>& mayBack, std::vector<int>& pending,
