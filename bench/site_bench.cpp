@@ -9,6 +9,7 @@
 #include "CClineData.h"
 #include "CKelHSite.h"
 #include "CKelMSite.h"
+#include "CKelSiteWorkOutline.h"
 #include "KelTolerance.h"
 #include "SiteOutlines.h"
 
@@ -91,6 +92,30 @@ void DeemedSiteOfPolygon(benchmark::State& state)
   }
 }
 BENCHMARK(DeemedSiteOfPolygon)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The work outline of a staircase of 1 m steps closed by its diagonal,
+// placed 3e5 m out and turned: every corner a vertex of the reading, and
+// the diagonal's farthest points all but equally far.
+void WorkOutlineOfStaircase(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  const double c = std::cos(0.3), s = std::sin(0.3);
+  std::vector<CKelCoord2D> pts;
+  for (int i = 0; i < n; ++i) {
+    const double x = (i + 1) / 2, y = i / 2;
+    pts.emplace_back(3e5 + c * x - s * y, -2e5 + s * x + c * y);
+  }
+  CKelHSite site(pts);
+  site.SetArea();
+  site.SetMaxMin();
+  int pieces = 0;
+  for (auto _ : state) {
+    const CKelSiteWorkOutline work(site);
+    pieces = work.Pieces().GetSize();
+  }
+  state.counters["pieces"] = pieces;
+}
+BENCHMARK(WorkOutlineOfStaircase)->Arg(8000)->Arg(32766)->Unit(benchmark::kMillisecond);
 
 // A quarter-circle lot of radius 200 m whose arc is a 6 m road listed in
 // `chords` chords (31 cm to 1.6 cm apart at 1,000 to 20,000). Shape 0 lies

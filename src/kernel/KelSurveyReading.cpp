@@ -162,15 +162,17 @@ std::vector<Side> SidesOf(const Ring& pts, const std::vector<bool>& fixed)
 // Of the side's points strictly between positions a and b that lie
 // farther than their tolerance (tol, by position) from their segment, the
 // farthest: on a convex stretch the joint, never a survey point beside it
-// whose own tolerance is smaller. {a, -1} when none does; the first listed
-// on an exact tie.
+// whose own tolerance is smaller. {a, -1} when none does. On an exact tie
+// the one nearest the middle (then the first listed), so a regular
+// staircase splits in halves, not a step at a time.
 std::pair<std::size_t, double> Farthest(const Ring& pts, const Side& side, const std::vector<double>& tol,
                                         std::size_t a, std::size_t b)
 {
   std::pair<std::size_t, double> far{a, -1.0};
+  const auto fromMiddle = [&](std::size_t j) { return 2 * j > a + b ? 2 * j - a - b : a + b - 2 * j; };
   for (std::size_t j = a + 1; j < b; ++j) {
     const double off = OffSegment(pts[side[a]], pts[side[b]], pts[side[j]]);
-    if (off > tol[j] && off > far.second)
+    if (off > tol[j] && (off > far.second || (off == far.second && fromMiddle(j) < fromMiddle(far.first))))
       far = {j, off};
   }
   return far;
@@ -178,16 +180,22 @@ std::pair<std::size_t, double> Farthest(const Ring& pts, const Side& side, const
 
 // Top-down: the side split at its farthest point until every point lies
 // within its tolerance of its stretch's segment. Positions, ascending.
+// Splits that peel a point at a time (a stretch whose farthest point keeps
+// lying at one end) would cost the square of the side's points: past
+// KelTol::SiteReadingWindow looks per point the split stops, and the
+// window's own chords read the rest.
 std::vector<std::size_t> SplitWithin(const Ring& pts, const Side& side, const std::vector<double>& tol)
 {
   std::vector<bool> keep(side.size(), false);
   keep.front() = keep.back() = true;
   std::vector<std::pair<std::size_t, std::size_t>> todo{{0, side.size() - 1}};
+  std::size_t budget = static_cast<std::size_t>(KelTol::SiteReadingWindow) * side.size();
   while (!todo.empty()) {
     const auto [a, b] = todo.back();
     todo.pop_back();
-    if (b - a < 2)
+    if (b - a < 2 || b - a > budget)
       continue;
+    budget -= b - a;
     const auto [j, off] = Farthest(pts, side, tol, a, b);
     if (j == a)
       continue;
