@@ -587,7 +587,8 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::OneRunEach(const st
 // edge's line just before a corner then changes nothing. Pieces stay contiguous:
 // an edge going back takes the edges before it that wait to go forward
 // along.
-std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const CKelHSite& site) const
+// Per stored edge of the site, what folding the tiny ones makes of it.
+CKelSiteWorkOutline::FoldFates CKelSiteWorkOutline::FatesOfEdges(const CKelHSite& site) const
 {
   const int n = site.GetSize();
   std::vector<bool> tiny(static_cast<std::size_t>(n));
@@ -602,18 +603,19 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const
       tiny[static_cast<std::size_t>(e)] = false;
     longEdges += tiny[static_cast<std::size_t>(e)] ? 0 : 1;
   }
-  std::vector<Piece> pieces;
+  FoldFates out;
+  out.m_LongEdges = longEdges;
   if (longEdges < 3)
-    return pieces;
-  pieces.reserve(static_cast<std::size_t>(longEdges));
+    return out;
   auto kindOf = [&](int e) { return Kind(site.Vertex(e)); };
   const std::vector<int> longBefore = NearestLongEdges(tiny, -1);
   const std::vector<int> longAfter = NearestLongEdges(tiny, +1);
-  // 0 kept, 1 folded back, 2 folded forward, 3 following its dense chain
-  // piece's first edge; whether it may go forward.
-  std::vector<int> fate(static_cast<std::size_t>(n), 0);
-  std::vector<bool> mayAhead(static_cast<std::size_t>(n), false);
-  std::vector<bool> mayBack(static_cast<std::size_t>(n), false);
+  std::vector<int>& fate = out.m_Fate;
+  std::vector<bool>& mayAhead = out.m_MayAhead;
+  std::vector<bool>& mayBack = out.m_MayBack;
+  fate.assign(static_cast<std::size_t>(n), 0);
+  mayAhead.assign(static_cast<std::size_t>(n), false);
+  mayBack.assign(static_cast<std::size_t>(n), false);
   for (int e = 0; e < n; ++e) {
     if (!tiny[static_cast<std::size_t>(e)])
       continue;
@@ -637,13 +639,28 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const
     mayAhead[static_cast<std::size_t>(e)] = mayGoAhead;
     mayBack[static_cast<std::size_t>(e)] = mayGoBack;
   }
+  return out;
+}
+
+// The walk round the outline from a kept edge, each folded edge joining
+// the piece it goes to: the pieces, with the edges folded back before the
+// walk met a kept edge (leading) and those still waiting to go forward at
+// its end (pending).
+std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::WalkFolding(const CKelHSite& site, const FoldFates& fates,
+                                                                        std::vector<int>& leading,
+                                                                        std::vector<int>& pending) const
+{
+  const int n = site.GetSize();
+  const std::vector<int>& fate = fates.m_Fate;
+  const std::vector<bool>& mayAhead = fates.m_MayAhead;
+  auto kindOf = [&](int e) { return Kind(site.Vertex(e)); };
+  std::vector<Piece> pieces;
+  pieces.reserve(static_cast<std::size_t>(fates.m_LongEdges));
   // Start after a kept edge so no piece wraps round the walk.
   int start = 0;
   while (fate[static_cast<std::size_t>((start + n - 1) % n)] != 0)
     start = (start + 1) % n;
-  std::vector<int> pending;  // folded edges waiting for the next kept one
-  std::vector<int> leading;  // folded back before the walk met a kept edge
-  WaitingKinds waiting;      // the marked kinds in pending
+  WaitingKinds waiting;  // the marked kinds in pending
   const auto settled = [&] {
     pending.clear();
     waiting.Clear();
@@ -681,7 +698,7 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const
       pending.push_back(e);
       waiting.Add(kindOf(e));
     } else {
-      SettleWaiting(site, e, mayBack, pending, leading, pieces);
+      SettleWaiting(site, e, fates.m_MayBack, pending, leading, pieces);
       Piece p{site.Vertex(e), pending, e};
       p.m_Edges.push_back(e);
       static_cast<CKelCoord2D&>(p.m_Rec) = site.Vertex(p.m_Edges.front());
@@ -689,6 +706,17 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const
       settled();
     }
   }
+  return pieces;
+}
+
+std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const CKelHSite& site) const
+{
+  const FoldFates fates = FatesOfEdges(site);
+  if (fates.m_LongEdges < 3)
+    return {};
+  const std::vector<int>& fate = fates.m_Fate;
+  std::vector<int> leading, pending;
+  std::vector<Piece> pieces = WalkFolding(site, fates, leading, pending);
   // The walk's first edges follow its last ones round the outline: edges
   // folded back there go to the last piece, unless edges folded forward lie
   // between; those go to the first piece, whose start then moves back.

@@ -123,6 +123,16 @@ private:
   void EveryEdgeItsOwnPiece(int n);
   void RecordPieces(const std::vector<Piece>& pieces);
   std::vector<int> DenseChains(const CKelHSite& site, const std::vector<bool>& tiny) const;
+  // Per stored edge: 0 kept, 1 folded back, 2 folded forward, 3 following
+  // its dense chain piece's first edge; whether it may go either way.
+  struct FoldFates {
+    std::vector<int> m_Fate;
+    std::vector<bool> m_MayAhead, m_MayBack;
+    int m_LongEdges = 0;
+  };
+  FoldFates FatesOfEdges(const CKelHSite& site) const;
+  std::vector<Piece> WalkFolding(const CKelHSite& site, const FoldFates& fates, std::vector<int>& leading,
+                                 std::vector<int>& pending) const;
   std::vector<Piece> FoldTinyEdges(const CKelHSite& site) const;
   static void SettleWaiting(const CKelHSite& site, int e, const std::vector<bool>& mayBack, std::vector<int>& pending,
                             std::vector<int>& leading, std::vector<Piece>& pieces);
