@@ -642,6 +642,21 @@ CKelSiteWorkOutline::FoldFates CKelSiteWorkOutline::FatesOfEdges(const CKelHSite
   return out;
 }
 
+namespace {
+
+// Where the walk of the folding starts: after a kept edge, so no piece
+// wraps round it (fate: FoldFates::m_Fate, one edge kept at least).
+int WalkStart(const std::vector<int>& fate)
+{
+  const int n = static_cast<int>(fate.size());
+  int start = 0;
+  while (fate[static_cast<std::size_t>((start + n - 1) % n)] != 0)
+    start = (start + 1) % n;
+  return start;
+}
+
+}  // namespace
+
 // The walk round the outline from a kept edge, each folded edge joining
 // the piece it goes to: the pieces, with the edges folded back before the
 // walk met a kept edge (leading) and those still waiting to go forward at
@@ -656,10 +671,7 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::WalkFolding(const C
   auto kindOf = [&](int e) { return Kind(site.Vertex(e)); };
   std::vector<Piece> pieces;
   pieces.reserve(static_cast<std::size_t>(fates.m_LongEdges));
-  // Start after a kept edge so no piece wraps round the walk.
-  int start = 0;
-  while (fate[static_cast<std::size_t>((start + n - 1) % n)] != 0)
-    start = (start + 1) % n;
+  const int start = WalkStart(fate);
   WaitingKinds waiting;  // the marked kinds in pending
   const auto settled = [&] {
     pending.clear();
