@@ -497,13 +497,38 @@ double Scatter(std::vector<double> residuals, double cap)
   return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * Median(std::move(residuals))));
 }
 
+namespace {
+
+// The last listing read on this thread and its reading: a site's readers
+// (its check, roads, crossings, deemed site) each build the same work
+// outline in turn, and the reading is most of its cost.
+struct LastReading {
+  Ring m_Pts;
+  std::vector<bool> m_Fixed;
+  double m_Cap = 0;
+  SurveyReading m_Reading;
+};
+
+bool SameListing(const LastReading& last, const Ring& pts, const std::vector<bool>& fixed, double cap)
+{
+  return last.m_Cap == cap && last.m_Fixed == fixed &&
+         std::equal(pts.begin(), pts.end(), last.m_Pts.begin(), last.m_Pts.end(),
+                    [](const CKelCoord2D& a, const CKelCoord2D& b) { return a.m_x == b.m_x && a.m_y == b.m_y; });
+}
+
+}  // namespace
+
 SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, double cap)
 {
   const std::size_t n = pts.size();
   SurveyReading out{std::vector<bool>(n, true), std::vector<double>(n, KelTol::SiteOnLineExactly)};
   const bool finite = std::all_of(pts.begin(), pts.end(),
-                                  [](const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); });  if (n < 4 || fixed.size() != n || !finite)
+                                  [](const CKelCoord2D& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); });
+  if (n < 4 || fixed.size() != n || !finite)
     return out;
+  thread_local LastReading last;
+  if (SameListing(last, pts, fixed, cap))
+    return last.m_Reading;
   for (const Side& side : SidesOf(pts, fixed)) {
     double tau = 0;
     const std::vector<double> tol = Tolerances(pts, side, cap, tau);
@@ -515,6 +540,7 @@ SurveyReading ReadListing(const Ring& pts, const std::vector<bool>& fixed, doubl
       out.m_Scatter[side[j]] = tau;
     }
   }
+  last = {pts, fixed, cap, out};
   return out;
 }
 
