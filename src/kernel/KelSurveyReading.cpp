@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -74,11 +73,6 @@ struct Circle {
     return m_Drawn ? std::fabs(Len(p.m_x - m_At.m_x - m_X, p.m_y - m_At.m_y - m_Y) - m_R) : HUGE_VAL;
   }
 };
-
-double OffCircle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& c, const CKelCoord2D& p)
-{
-  return Circle(a, b, c).Off(p);
-}
 
 // Whether p lies within round-off of both the line through a0 and a1 and
 // the line through b0 and b1, lines that part by more than round-off over
@@ -340,36 +334,6 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
   return false;
 }
 
-// How far point k strays from the shape its neighbours draw: its Residual,
-// or its distance from the arc its four nearest neighbours lie on exactly,
-// each an exact vertex (exact, by ring index), where they do: a joint moved
-// off an arc strays by the move. Survey points about k lying on some circle
-// by chance, or a bend and the corners either side, draw no arc.
-double FromShape(const Ring& pts, std::size_t k, double apart, const std::vector<bool>& exact)
-{
-  const std::size_t n = pts.size();
-  const std::size_t b = Beyond(pts, k, -1, apart), a = Beyond(pts, k, 1, apart);
-  double off = OffLine(pts[b], pts[a], pts[k]);
-  if (n < 5)
-    return off;
-  const std::size_t bb = Beyond(pts, b, -1, apart), aa = Beyond(pts, a, 1, apart);
-  if (bb == a || aa == b || bb == aa)
-    return off;
-  const std::array<std::size_t, 4> four{bb, b, a, aa};
-  if (!std::all_of(four.begin(), four.end(), [&](std::size_t q) { return exact[q]; }))
-    return off;
-  for (std::size_t left = 0; left < 4; ++left) {
-    std::array<std::size_t, 3> on{};
-    for (std::size_t i = 0, o = 0; i < 4; ++i) {
-      if (i != left)
-        on[o++] = four[i];
-    }
-    if (OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[four[left]]) <= KelTol::SiteOnArcExactly)
-      off = std::min(off, OffCircle(pts[on[0]], pts[on[1]], pts[on[2]], pts[k]));
-  }
-  return off;
-}
-
 // How far point j strays from the circle that fits, by least squares, the
 // four points of the side nearest it: what a survey's scatter leaves
 // of it once the arc its neighbours draw is taken away (a joint of a
@@ -470,13 +434,10 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
       exact[j] = ExactVertex(pts, side, j);
   }
   tau = Scatter(shownBy(exact, residual), cap);
-  std::vector<bool> exactAt(pts.size(), false);
-  for (std::size_t j = 1; j + 1 < m; ++j)
-    exactAt[side[j]] = exact[j];
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
-      tol[j] = std::max(tau, std::min(3 * std::min(FromShape(pts, side[j], KelTol::SiteOnLineExactly, exactAt), arc[j]),
+      tol[j] = std::max(tau, std::min(3 * std::min(line[j], arc[j]),
                                       std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
