@@ -187,20 +187,9 @@ public:
     m_Cell = std::max({std::sqrt(w * h / n), length / (16 * n), (w + h) * 1e-9, 1e-9});
     m_Nx = static_cast<long>(w / m_Cell) + 1;
     m_Ny = static_cast<long>(h / m_Cell) + 1;
-    std::vector<int> counts;
-    counts.reserve(elements.size());
-    std::size_t chunks = 0;
-    for (const Element& e : elements) {
-      counts.push_back(static_cast<int>(std::fmin(std::ceil(e.length * e.Scale() / m_Cell), 1e7)) + 1);
-      chunks += static_cast<std::size_t>(counts.back());
-    }
-    m_Boxes.reserve(chunks);
-    m_Owner.reserve(chunks);
-    m_Step.reserve(chunks);
-    m_First.reserve(elements.size() + 1);
     for (std::size_t k = 0; k < elements.size(); ++k) {
       const Element& e = elements[k];
-      const int count = counts[k];
+      const int count = static_cast<int>(std::fmin(std::ceil(e.length * e.Scale() / m_Cell), 1e7)) + 1;
       m_First.push_back(static_cast<int>(m_Boxes.size()));
       for (int j = 0; j < count; ++j) {
         const double t0 = e.length * j / count, t1 = j + 1 == count ? e.length : e.length * (j + 1) / count;
