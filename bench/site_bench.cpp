@@ -95,22 +95,29 @@ BENCHMARK(DeemedSiteOfPolygon)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The work outline of a staircase of 1 m steps closed by its diagonal,
 // placed 3e5 m out and turned: every corner a vertex of the reading, and
-// the diagonal's farthest points all but equally far.
+// the diagonal's farthest points all but equally far. Two placements a
+// metre apart in turn, so each outline is read afresh (the reading keeps
+// the last listing read).
 void WorkOutlineOfStaircase(benchmark::State& state)
 {
   const int n = static_cast<int>(state.range(0));
   const double c = std::cos(0.3), s = std::sin(0.3);
-  std::vector<CKelCoord2D> pts;
-  for (int i = 0; i < n; ++i) {
-    const double x = (i + 1) / 2, y = i / 2;
-    pts.emplace_back(3e5 + c * x - s * y, -2e5 + s * x + c * y);
+  std::vector<CKelHSite> sites;
+  for (const double shift : {0.0, 1.0}) {
+    std::vector<CKelCoord2D> pts;
+    for (int i = 0; i < n; ++i) {
+      const double x = (i + 1) / 2, y = i / 2;
+      pts.emplace_back(3e5 + shift + c * x - s * y, -2e5 + s * x + c * y);
+    }
+    CKelHSite site(pts);
+    site.SetArea();
+    site.SetMaxMin();
+    sites.push_back(std::move(site));
   }
-  CKelHSite site(pts);
-  site.SetArea();
-  site.SetMaxMin();
   int pieces = 0;
+  std::size_t k = 0;
   for (auto _ : state) {
-    const CKelSiteWorkOutline work(site);
+    const CKelSiteWorkOutline work(sites[k++ % 2]);
     pieces = work.Pieces().GetSize();
   }
   state.counters["pieces"] = pieces;
