@@ -338,8 +338,9 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
 // four points of the side nearest it: what a survey's scatter leaves
 // of it once the arc its neighbours draw is taken away (a joint of a
 // rounded arc bulges off its neighbours' line by the arc, not by the
-// scatter). None (infinity) where the side has no two points on a side of
-// it or they fix no circle (they lie on a line, whose distance says it).
+// scatter). None (infinity) where the side has fewer than four points
+// besides it or they fix no circle (they lie on a line, whose distance says
+// it).
 double OffFittedArc(const Ring& pts, const Side& side, std::size_t j)
 {
   const std::vector<std::size_t> before = Beside(pts, side, j, -1), after = Beside(pts, side, j, 1);
