@@ -199,30 +199,12 @@ inline constexpr int SiteArcNeighbours = 6;
 // A side's scatter is measured only over at least this many points: a few
 // points say nothing of a survey's scatter.
 inline constexpr int SiteScatterPoints = 8;
-// A stretch of frontage lying farther than the tiny size off its chord is
-// cut where it lies farthest off. On an arc or an evenly bent frontage the
-// middle points lie equally far (the middle edge of an odd stretch is
-// parallel to the chord), and which of them rounding or a near-repeat calls
-// the farthest would change with the lot's placement. So the points within
-// this share of the tiny size of the farthest distance are one bend, cut at
-// both its ends: a lot and its mirror image are cut alike, and a side
-// parallel to the chord is cut at its two corners whatever noise it
-// carries. Half the tiny size: far above round-off, far below the distance
-// by which a corner stands out of a straight side beside it.
-inline constexpr double SiteChordBand = 0.5;
 // Consecutive tiny edges of one kind drawing more than this many tiny
 // sizes are no survey noise but a line drawn densely (a side listed every
 // 20 mm, a rounded corner in 25 mm chords): they are read as the line or
 // arc they draw instead of being folded into the next edge. A doubled
 // point, a notch or a spike below the tiny size stays below it.
 inline constexpr double SiteDenseTinies = 2;
-// A corner between sides of one kind is put where their fitted lines cross
-// only where that lies within this of the listed corner, and the on-line
-// distance leaves the bend no longer a slide along its sides (a bend of
-// more than about 0.6 degrees): twice the largest tiny size. At a flatter
-// bend (a side's points scattered a few millimetres over metres) the lines
-// cross anywhere along it, and the listed corner stands.
-inline constexpr double SitePinnedSlide = 2 * SiteSurveyTinyMax;
 // Two parts of a self-crossing deemed outline whose areas differ by no
 // more than this share of their shoelace terms' sizes (taken about the
 // pinch) are of one size: far above the round-off of a lot turned and

@@ -11,19 +11,13 @@
 #include "KelGeometry.h"
 #include "KelOutlineClean.h"
 #include "KelPolyline.h"
-#include "KelPolylineCuts.h"
 #include "KelSurveyReading.h"
 #include "KelTolerance.h"
 
 namespace {
 
-using kel_polyline::ChordCuts;
-using kel_polyline::Crossing;
-using kel_polyline::FitLine;
-using kel_polyline::FittedLine;
 using kel_polyline::FromPolyline;
 using kel_polyline::OffLine;
-using kel_polyline::StrictlyBetween;
 
 constexpr std::uint16_t kKindBits = CKelSiteTable::kRoad | CKelSiteTable::kSumikiri;
 
@@ -31,24 +25,6 @@ int Kind(const CKelSiteTable& v) { return v.COND & kKindBits; }
 
 // Value at the joint of a quantity running linearly from beg to end over
 // lengths a then b.
-// Distance of p from the fitted line.
-double OffFitted(const kel_polyline::FittedLine& line, const CKelCoord2D& p)
-{
-  return std::fabs((p.m_x - line.m_At.m_x) * line.m_S - (p.m_y - line.m_At.m_y) * line.m_C);
-}
-
-// Whether p lies on the line fitted to pts as nearly as they fix it: within
-// three standard errors of the line at an end of the points (twice their
-// spread about it over the root of their count).
-bool OnFittedLine(const kel_polyline::FittedLine& line, const std::vector<CKelCoord2D>& pts, const CKelCoord2D& p)
-{
-  double sum = 0;
-  for (const CKelCoord2D& q : pts)
-    sum += OffFitted(line, q) * OffFitted(line, q);
-  const double n = static_cast<double>(pts.size());
-  return OffFitted(line, p) <= 3 * 2 * std::sqrt(sum / n) / std::sqrt(n) + KelTol::SiteOnLineExactly;
-}
-
 double AtJoint(double beg, double end, double a, double b) { return beg + (end - beg) * (a / (a + b)); }
 
 bool RunsOn(double accBeg, double accEnd, double nextBeg, double nextEnd, double a, double b)
@@ -164,41 +140,6 @@ bool Continues(const CKelSiteTable& a, const CKelSiteTable& b, const CKelCoord2D
          RunsOn(a.m_RoadHeight1, a.m_RoadHeight2, b.m_RoadHeight1, b.m_RoadHeight2, la, lb);
 }
 
-// The cuts of a dense chain pts into pieces (corner: per point, a vertex
-// of the listing's reading). A corner whose simplified segments on both
-// sides are longer than tiny is a cut of its own, so an arc chorded above
-// the tiny size keeps its chords however densely it is surveyed between its
-// joints; a stretch of shorter segments (a curve listed in tiny chords) is
-// cut into chords by ChordCuts.
-std::vector<std::size_t> CutsAtCorners(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& corner,
-                                       double tiny, double longest)
-{
-  std::vector<std::size_t> bends;
-  for (std::size_t k = 0; k < pts.size(); ++k) {
-    if (k == 0 || k + 1 == pts.size() || corner[k])
-      bends.push_back(k);
-  }
-  std::vector<CKelCoord2D> at;
-  for (std::size_t j : bends)
-    at.push_back(pts[j]);
-  std::vector<std::size_t> cuts;
-  std::size_t from = 0;
-  for (std::size_t k = 1; k < at.size(); ++k) {
-    const bool own = k + 1 == at.size() ||
-                     (length_2point(at[k - 1], at[k]) > tiny && length_2point(at[k], at[k + 1]) > tiny);
-    if (!own)
-      continue;
-    const std::vector<CKelCoord2D> stretch(at.begin() + static_cast<std::ptrdiff_t>(from),
-                                           at.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-    for (std::size_t c : ChordCuts(stretch, tiny, longest))
-      cuts.push_back(bends[from + c]);
-    if (k + 1 < at.size())
-      cuts.push_back(bends[k]);
-    from = k;
-  }
-  return cuts;
-}
-
 }  // namespace
 
 CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
@@ -247,7 +188,6 @@ CKelSiteWorkOutline::CKelSiteWorkOutline(const CKelHSite& stored)
   m_Pieces = MakeSite(header, pieces);
   m_Runs = MakeSite(header, runs);
   ReadSides();
-  PinCorners();
   SpanRuns();
 }
 
@@ -262,13 +202,10 @@ void CKelSiteWorkOutline::RecordReading(const KeptOutline& clean, const kel_read
   m_Folded.assign(static_cast<std::size_t>(n), false);
   m_Dropped.assign(static_cast<std::size_t>(n), true);
   m_StartAt.assign(static_cast<std::size_t>(n), -1);
-  m_Scatter.assign(static_cast<std::size_t>(n), -1);
   for (std::size_t k = 0; k < kept.size(); ++k) {
     const auto e = static_cast<std::size_t>(kept[k]);
     m_Dropped[e] = false;
     m_StartAt[e] = clean.m_At[k];
-    // A corner of the reading tells nothing of where its sides' lines run.
-    m_Scatter[e] = m_Corner[k] ? -1 : reading.m_Scatter[k];
   }
 }
 
@@ -341,121 +278,6 @@ bool CKelSiteWorkOutline::RunsOnAt(int q) const
   const CKelSiteTable& u = pieces.Vertex(q - 1);
   const CKelSiteTable& v = pieces.Vertex(q);
   return isLong(q - 1) && isLong(q) && ((Kind(u) == 0 && Kind(v) == 0) || Continues(u, v, pieces.Vertex(q + 1)));
-}
-
-// The points listed along a side, its corners left out (the points the
-// reading keeps tell where it saw a bend, not where a line runs), each
-// with the scatter it was read with.
-void CKelSiteWorkOutline::ListedAlong(const SurveyedSide& side, std::vector<CKelCoord2D>& pts,
-                                      std::vector<double>& scatter) const
-{
-  const int m = m_Pieces.GetSize();
-  for (int j = 0; j < side.m_Count; ++j) {
-    for (const int e : StoredOfPiece((side.m_First + j) % m)) {
-      const double tau = m_Scatter[static_cast<std::size_t>(e)];
-      if (tau < 0)
-        continue;
-      pts.push_back(m_Stored->Vertex(m_StartAt[static_cast<std::size_t>(e)]));
-      scatter.push_back(tau);
-    }
-  }
-}
-
-// Where the corner that begins side k lies once both sides beside it are
-// read as wholes: the crossing of the lines fitted to their listed points,
-// where each lists enough points to tell a scatter (a few say nothing of
-// where a line runs better than the corner listed beside them) and the
-// chain through the crossing keeps every one of them, and the listed
-// corner, within the scatter the reading allowed them. At a slight bend
-// the reading keeps whichever listed point the scatter pushes out, up to
-// tau / sin(bend) along the sides; the whole sides settle it. The pieces
-// beside the corner stay longer than tiny, so no joint is passed.
-std::optional<CKelCoord2D> CKelSiteWorkOutline::FittedCorner(std::size_t k,
-                                                             const std::vector<std::vector<CKelCoord2D>>& pts,
-                                                             const std::vector<std::vector<double>>& scatter) const
-{
-  const std::size_t count = m_Sides.size(), j = (k + count - 1) % count;
-  const SurveyedSide &a = m_Sides[j], &b = m_Sides[k];
-  const auto few = static_cast<std::size_t>(KelTol::SiteScatterPoints);
-  if (!RunsOnAt(b.m_First) || pts[j].size() < few || pts[k].size() < few)
-    return std::nullopt;
-  const FittedLine before = FitLine(pts[j]), after = FitLine(pts[k]);
-  // A listed corner lying on both fitted lines as nearly as the points fix
-  // them (an arc's joint between chords surveyed with a little scatter) is
-  // where the listing draws it; the crossing of lines meeting at a slight
-  // angle would slide it along them by their uncertainty.
-  if (OnFittedLine(before, pts[j], m_Sides[k].m_Beg) && OnFittedLine(after, pts[k], m_Sides[k].m_Beg))
-    return std::nullopt;
-  const std::optional<CKelCoord2D> x = Crossing(before, after);
-  if (!x)
-    return std::nullopt;
-  const int m = m_Pieces.GetSize();
-  const auto along = [](const CKelCoord2D& from, const CKelCoord2D& to, const CKelCoord2D& p) {
-    return ((p.m_x - from.m_x) * (to.m_x - from.m_x) + (p.m_y - from.m_y) * (to.m_y - from.m_y)) /
-           length_2point(from, to);
-  };
-  const CKelCoord2D& c = b.m_Beg;
-  if (!(along(m_Pieces.Vertex((b.m_First + m - 1) % m), c, *x) > m_Tiny) ||
-      !(along(m_Pieces.Vertex((b.m_First + 1) % m), c, *x) > m_Tiny))
-    return std::nullopt;
-  const std::vector<CKelCoord2D> chain = {a.m_Beg, *x, b.m_End};
-  const auto within = [&](std::size_t s) {
-    for (std::size_t i = 0; i < pts[s].size(); ++i) {
-      if (!(FromPolyline(chain, pts[s][i]) <= scatter[s][i]))
-        return false;
-    }
-    return true;
-  };
-  const double tau = std::min(*std::max_element(scatter[j].begin(), scatter[j].end()),
-                              *std::max_element(scatter[k].begin(), scatter[k].end()));
-  // And the crossing lies within that scatter of the listing as drawn: a
-  // side listed densely over a stretch and then by one long edge says
-  // nothing of where its line runs beyond the stretch.
-  std::vector<CKelCoord2D> listed{a.m_Beg};
-  listed.insert(listed.end(), pts[j].begin(), pts[j].end());
-  listed.push_back(c);
-  listed.insert(listed.end(), pts[k].begin(), pts[k].end());
-  listed.push_back(b.m_End);
-  if (!within(j) || !within(k) || !(FromPolyline(chain, c) <= tau) || !(FromPolyline(listed, *x) <= tau))
-    return std::nullopt;
-  return x;
-}
-
-// Each corner between two densely listed sides of one kind at the crossing
-// of their fitted lines (FittedCorner), and the joints inside a side whose
-// end moved onto its new chord.
-void CKelSiteWorkOutline::PinCorners()
-{
-  const std::size_t count = m_Sides.size();
-  if (count < 3)
-    return;
-  std::vector<std::vector<CKelCoord2D>> pts(count);
-  std::vector<std::vector<double>> scatter(count);
-  for (std::size_t k = 0; k < count; ++k)
-    ListedAlong(m_Sides[k], pts[k], scatter[k]);
-  std::vector<std::optional<CKelCoord2D>> at(count);
-  for (std::size_t k = 0; k < count; ++k)
-    at[k] = FittedCorner(k, pts, scatter);
-  if (std::none_of(at.begin(), at.end(), [](const std::optional<CKelCoord2D>& x) { return x.has_value(); }))
-    return;
-  const int m = m_Pieces.GetSize();
-  for (std::size_t k = 0; k < count; ++k) {
-    if (!at[k])
-      continue;
-    m_Sides[k].m_Beg = *at[k];
-    static_cast<CKelCoord2D&>(m_Pieces.m_pt[static_cast<std::size_t>(m_Sides[k].m_First)]) = *at[k];
-  }
-  for (std::size_t k = 0; k < count; ++k) {
-    SurveyedSide& side = m_Sides[k];
-    side.m_End = m_Sides[(k + 1) % count].m_Beg;
-    if (!at[k] && !at[(k + 1) % count])
-      continue;
-    for (int j = 1; j < side.m_Count; ++j) {
-      CKelCoord2D& p = m_Pieces.m_pt[static_cast<std::size_t>((side.m_First + j) % m)];
-      p = kel_polyline::Foot(side.m_Beg, side.m_End, p);
-    }
-  }
-  m_Pieces.SetMaxMin();
 }
 
 int CKelSiteWorkOutline::SideOfPiece(int p) const
@@ -890,13 +712,11 @@ void CKelSiteWorkOutline::PutOnSides(const SideJoints& sides, std::vector<CKelCo
 }
 
 // The chains of consecutive tiny edges of one kind drawing more than
-// KelTol::SiteDenseTinies tiny sizes, each cut into the pieces of the line
-// or arc it draws (CutsAtBends): a line stays whole, an arc is cut into
-// chords of at most that length, as finely as an arc drawn in edges just
-// above the tiny size is read, so the direction beside a rounded corner
-// does not depend on how densely it is listed. Per edge the first edge of
-// its piece, -1 outside every chain. An outline that is one chain all round
-// has none.
+// KelTol::SiteDenseTinies tiny sizes, each cut into pieces at the corners
+// the listing's reading keeps: a line listed densely stays whole, an arc
+// listed in fine chords keeps each chord it draws. Per edge the first edge
+// of its piece, -1 outside every chain. An outline that is one chain all
+// round has none.
 std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const std::vector<bool>& tiny) const
 {
   const int n = site.GetSize();
@@ -922,24 +742,18 @@ std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const s
     while (on(e) && s + len < n && links(e + len))
       ++len;
     s += len;
-    std::vector<CKelCoord2D> pts{site.Vertex(e)};
     double drawn = 0;
-    for (int k = 1; k <= len; ++k) {
-      pts.push_back(site.Vertex(e + k));
-      drawn += length_2point(pts[static_cast<std::size_t>(k - 1)], pts[static_cast<std::size_t>(k)]);
-    }
+    for (int k = 0; k < len; ++k)
+      drawn += length_2point(site.Vertex(e + k), site.Vertex(e + k + 1));
     if (!on(e) || !(drawn > KelTol::SiteDenseTinies * m_Tiny))
       continue;
-    std::vector<bool> corner;
-    for (int k = 0; k <= len; ++k)
-      corner.push_back(m_Corner[static_cast<std::size_t>((e + k) % n)]);
-    std::vector<std::size_t> cuts = CutsAtCorners(pts, corner, m_Tiny, KelTol::SiteDenseTinies * m_Tiny);
-    cuts.push_back(static_cast<std::size_t>(len));
     int from = 0;
-    for (std::size_t to : cuts) {
-      for (int k = from; k < static_cast<int>(to); ++k)
-        head[static_cast<std::size_t>((e + k) % n)] = (e + from) % n;
-      from = static_cast<int>(to);
+    for (int k = 1; k <= len; ++k) {
+      if (k < len && !m_Corner[static_cast<std::size_t>((e + k) % n)])
+        continue;
+      for (int j = from; j < k; ++j)
+        head[static_cast<std::size_t>((e + j) % n)] = (e + from) % n;
+      from = k;
     }
   }
   return head;
@@ -1047,16 +861,15 @@ bool CKelSiteWorkOutline::IsPlain(const CKelHSite& site) const
 }
 
 // Walks the pieces once round from one that does not continue its
-// predecessor, so a frontage across the outline's first vertex is met whole;
-// each stretch of continuing pieces is then cut where it leaves its chord.
+// predecessor, so a frontage across the outline's first vertex is met whole.
+// A piece joins the run before it where it runs on from it (a neighbour
+// after a neighbour, a road running on, a cut after a cut) and the
+// listing's reading keeps no corner where it starts, so each run takes its
+// direction from its own side (an arc's chords included, at any count).
 std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::JoinRuns(const std::vector<Piece>& pieces) const
 {
   const std::size_t n = pieces.size();
   auto rec = [&](std::size_t k) -> const CKelSiteTable& { return pieces[k % n].m_Rec; };
-  // Consecutive neighbour pieces are weighed together, however they zigzag
-  // within the survey's scatter (two by two, a piece's start may lie off
-  // the line of the next by twice the scatter), and cut into the sides they
-  // draw by SplitByChord.
   const auto joins = [&](std::size_t k) {
     return (Kind(rec(k + n - 1)) == 0 && Kind(rec(k)) == 0) || Continues(rec(k + n - 1), rec(k), rec(k + 1));
   };
@@ -1074,41 +887,17 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::JoinRuns(const std:
   // Room for every piece at once: a densely listed outline's records take
   // megabytes, and each regrowth would copy them all.
   std::vector<Piece> out;
-  std::vector<Piece> stretch;
   out.reserve(n);
-  stretch.reserve(n);
-  const auto take = [&out](std::vector<Piece> runs) {
-    out.insert(out.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
-  };
   for (std::size_t s = 0; s < n; ++s) {
     const std::size_t k = (start + s) % n;
-    Piece one{pieces[k].m_Rec, {static_cast<int>(k)}, pieces[k].m_Kept, 1, pieces[k].m_AtCorner};
-    if (!stretch.empty() && !joins(k)) {
-      take(SplitByChord(stretch));
-      stretch.clear();
-    }
-    stretch.push_back(std::move(one));
-  }
-  take(SplitByChord(stretch));
-  return out;
-}
-
-// The stretch's pieces as runs, one per side the listing draws: cut at
-// every joint its reading keeps as a corner, of a neighbour, a road or a
-// cut alike, so each run takes its direction from its own side (an arc's
-// chords included, at any count).
-std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::SplitByChord(const std::vector<Piece>& stretch)
-{
-  std::vector<Piece> out;
-  for (std::size_t j = 0; j < stretch.size(); ++j) {
-    if (j == 0 || stretch[j].m_AtCorner) {
-      out.push_back(stretch[j]);
+    if (s == 0 || !joins(k) || pieces[k].m_AtCorner) {
+      out.push_back(Piece{pieces[k].m_Rec, {static_cast<int>(k)}, pieces[k].m_Kept, 1, pieces[k].m_AtCorner});
       continue;
     }
     Piece& run = out.back();
-    run.m_Rec.m_RoadWidthEnd = stretch[j].m_Rec.m_RoadWidthEnd;
-    run.m_Rec.m_RoadHeight2 = stretch[j].m_Rec.m_RoadHeight2;
-    run.m_Edges.push_back(stretch[j].m_Edges.front());
+    run.m_Rec.m_RoadWidthEnd = pieces[k].m_Rec.m_RoadWidthEnd;
+    run.m_Rec.m_RoadHeight2 = pieces[k].m_Rec.m_RoadHeight2;
+    run.m_Edges.push_back(static_cast<int>(k));
   }
   return out;
 }

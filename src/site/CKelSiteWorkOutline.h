@@ -16,8 +16,8 @@
 //    cut is part of that corner. The kept edge starts where its run of
 //    folded edges starts. Consecutive tiny edges of one kind drawing more
 //    than KelTol::SiteDenseTinies tiny sizes (a side listed every 20 mm, a
-//    rounded corner in short chords) are no noise: they are cut into the
-//    pieces of the line or arc they draw, by the runs' chord rule.
+//    rounded corner in short chords) are no noise: they are cut into pieces
+//    at the corners the listing's reading keeps.
 //  - the runs: consecutive road pieces whose widths and heights run on
 //    linearly (or consecutive corner-cut pieces, or neighbour pieces) are
 //    one run where they draw one side at the survey's scale: all their
@@ -150,17 +150,12 @@ private:
   static void PutOnSides(const SideJoints& sides, std::vector<CKelCoord2D>& joints);
 
   std::vector<Piece> JoinRuns(const std::vector<Piece>& pieces) const;
-  static std::vector<Piece> SplitByChord(const std::vector<Piece>& run);
   void ToStoredEdges(const std::vector<int>& kept, int n, std::vector<Piece>& pieces);
   bool IsPlain(const CKelHSite& site) const;
   static CKelHSite MakeSite(const CKelHSite& site, const std::vector<Piece>& pieces);
   void SpanRuns();
   void ReadSides();
   bool RunsOnAt(int q) const;
-  void ListedAlong(const SurveyedSide& side, std::vector<CKelCoord2D>& pts, std::vector<double>& scatter) const;
-  std::optional<CKelCoord2D> FittedCorner(std::size_t k, const std::vector<std::vector<CKelCoord2D>>& pts,
-                                          const std::vector<std::vector<double>>& scatter) const;
-  void PinCorners();
 
   double m_Tiny = 0;
   std::vector<bool> m_Corner;       // per vertex of the cleaned outline: kept by the listing's reading
@@ -177,7 +172,6 @@ private:
   std::vector<bool> m_Folded;  // per stored edge
   std::vector<bool> m_Dropped;  // per stored edge
   std::vector<int> m_StartAt;   // per stored edge: the listed point it starts at once cleaned; -1 dropped
-  std::vector<double> m_Scatter;  // per stored edge: its start's scatter as read; -1 dropped or a corner
   std::vector<SurveyedSide> m_Sides;
   std::vector<int> m_SideOfPiece;
 };

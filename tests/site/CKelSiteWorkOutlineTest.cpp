@@ -707,13 +707,11 @@ TEST(CKelSiteWorkOutline, SparseBendSurvivesOnePointAcrossTheChord)
 // halfway up; its upper part lists five points `off` outside its chord (the
 // line fitted to them crosses the lower part's line 24 mm (off 0.5 mm) or
 // 43 mm (off 0.9 mm) down from K), and the lower part lists a joint `joint`
-// down from K. Five points tell no scatter, nor where the upper side's line
-// runs better than the corner listed with them: the corner stays at K,
-// where the clean lot has it, never slides to that crossing, past the joint
-// or short of it, and every joint lies within `off` of the clean outline.
-// Turned, moved 3e5 m and mirrored (the joint then on the side before the
-// corner): the same.
-TEST(CKelSiteWorkOutline, PinsACornerOnlyShortOfTheJointsBesideIt)
+// down from K. The corner stays at K, where the clean lot has it, never at
+// that crossing, past the joint or short of it, and every joint lies within
+// `off` of the clean outline. Turned, moved 3e5 m and mirrored (the joint
+// then on the side before the corner): the same.
+TEST(CKelSiteWorkOutline, KeepsACornerShortOfTheJointsBesideIt)
 {
   struct Row {
     double m_Off, m_Joint;
@@ -761,11 +759,9 @@ TEST(CKelSiteWorkOutline, PinsACornerOnlyShortOfTheJointsBesideIt)
 // with 0.5 mm of scatter, and its east side likewise over its whole length,
 // or over its first 0.6 m alone, drawn there 5e-4 off its direction
 // (within the scatter; the line fitted to that stretch reaches the north
-// side about 10 mm west of the corner). Whole sides settle the corner where
-// their lines cross; a stretch 20 m away tells nothing of where its line
-// runs at the corner. Either way every corner stays within the scatter of
-// the clean lot's, turned, moved 3e5 m and mirrored.
-TEST(CKelSiteWorkOutline, PinsACornerOnlyWhereTheListedSidesReachIt)
+// side about 10 mm west of the corner). Either way every corner stays
+// within the scatter of the clean lot's, turned, moved 3e5 m and mirrored.
+TEST(CKelSiteWorkOutline, KeepsCornersOfDenselyListedSidesWithinTheirScatter)
 {
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> scatter(-5e-4, 5e-4);

@@ -359,10 +359,12 @@ TEST(SiteLotSweep, DenseSidesChordPointsAndCornersListedOutsideReadAsTheCleanLot
       double nearest = 1e300;
       for (const CKelCoord2D& c : row.m_Lot.m_Corners)
         nearest = std::min(nearest, c.GetLength(side.m_Beg));
-      // The bend is where the two whole sides' lines cross, to a share of
-      // the scatter.
+      // A bend of 2 degrees is fixed by a scatter s only to about s / sin(2
+      // degrees) along its sides: the outline through the corner read there
+      // stays within 3 s of the clean one.
       const bool bend = row.m_Lot.m_Name.rfind("road bend", 0) == 0;
-      EXPECT_LE(nearest, bend ? 3 * row.m_Size : TolerancesFor(row.m_Lot, row.m_Size).m_Length) << row.m_Lot.m_Name;
+      const double along = 3 * row.m_Size / std::sin(2 * KelAngle::Pi / 180);
+      EXPECT_LE(nearest, bend ? along : TolerancesFor(row.m_Lot, row.m_Size).m_Length) << row.m_Lot.m_Name;
     }
     for (const Placement& at : {placements[1], placements[2]}) {
       SCOPED_TRACE(row.m_Lot.m_Name + ", listed in " + std::to_string(row.m_Listing.size()) + "; " + at.m_Name);

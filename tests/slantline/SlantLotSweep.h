@@ -53,7 +53,6 @@
 #include "CSyasenCheck.h"
 #include "KelGeometry.h"
 #include "KelPolyline.h"
-#include "KelPolylineCuts.h"
 #include "SiteLotSweep.h"
 #include "SlantFixtures.h"
 #include "SlantHalfPlane.h"
@@ -517,18 +516,10 @@ inline std::string DenseJudge(const Readings& clean, const Readings& got, double
 // How far along its sides the survey may read corner k of the lot: where
 // the sides beside it are of one kind, so nothing but their bend tells them
 // apart, a listed point within (SiteOnLine + scatter) / sin(turn) of the
-// corner lies within the on-line distance of both sides' lines. The work
-// outline puts such a corner where the lines fitted to the two whole sides
-// cross, which holds it to the scatter's share (none is allowed for here)
-// at a bend it pins (KelTol::SitePinnedSlide) while the scatter stays
-// within half the on-line distance, where both sides list points of their
-// own (beside a side listed by its ends alone the corner stays as listed,
-// and a listed point near it may be read on either side); beyond that,
-// points of the side lie off the chord between its scattered ends by more
-// than the distance, the side is read in pieces, and which listed point
-// the corner is stays the survey's to say (at a bend of 2 degrees, up to
-// 6 cm along). Zero where the kind changes at the corner.
-inline double CornerSlide(const Lot& lot, const Listing& listing, int k, double scatter)
+// corner lies within the on-line distance of both sides' lines, and which
+// of those points the corner is stays the survey's to say (at a bend of 2
+// degrees, up to 6 cm along). Zero where the kind changes at the corner.
+inline double CornerSlide(const Lot& lot, int k, double scatter)
 {
   const int m = static_cast<int>(lot.m_Corners.size());
   const auto at = [&](int j) { return static_cast<std::size_t>(((j % m) + m) % m); };
@@ -537,14 +528,6 @@ inline double CornerSlide(const Lot& lot, const Listing& listing, int k, double 
   const CKelCoord2D &p = lot.m_Corners[at(k - 1)], &q = lot.m_Corners[at(k)], &r = lot.m_Corners[at(k + 1)];
   const double cross = (q.m_x - p.m_x) * (r.m_y - q.m_y) - (q.m_y - p.m_y) * (r.m_x - q.m_x);
   const double sine = std::fabs(cross) / (p.GetLength(q) * q.GetLength(r));
-  const auto listsOwn = [&](int j) {
-    return std::any_of(listing.begin(), listing.end(), [&](const Pt& t) {
-      return static_cast<std::size_t>(t.m_Side) == at(j) && t.m_P.GetLength(lot.m_Corners[at(j)]) > 0;
-    });
-  };
-  if (scatter <= KelTol::SiteOnLine / 2 && KelTol::SiteOnLine < KelTol::SitePinnedSlide * sine && listsOwn(k - 1) &&
-      listsOwn(k))
-    return 0;
   return sine > 0 ? (KelTol::SiteOnLine + scatter) / sine : std::numeric_limits<double>::infinity();
 }
 
@@ -599,6 +582,22 @@ inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
   return {10 * slant_model::Area(half), convex ? std::optional<double>(10 * slant_model::Area(slab)) : std::nullopt};
 }
 
+// A directed line (a point of it and its unit direction), and where two
+// cross: nothing when they run exactly parallel.
+struct DirectedLine {
+  CKelCoord2D m_At;
+  double m_C = 1, m_S = 0;
+};
+
+inline std::optional<CKelCoord2D> CrossingOf(const DirectedLine& a, const DirectedLine& b)
+{
+  const double cross = a.m_C * b.m_S - a.m_S * b.m_C;
+  if (!(std::fabs(cross) > 0))
+    return std::nullopt;
+  const double t = ((b.m_At.m_x - a.m_At.m_x) * b.m_S - (b.m_At.m_y - a.m_At.m_y) * b.m_C) / cross;
+  return CKelCoord2D(a.m_At.m_x + t * a.m_C, a.m_At.m_y + t * a.m_S);
+}
+
 // What the block cuts may move ModelCuts' volumes by: a cut takes a block
 // vertex within KelTol::BlockPoint of its line as lying on it and moves it
 // there, so where a lot corner, or the crossing of two of the cut lines (a
@@ -610,20 +609,20 @@ inline double CutSnapAllowance(const Lot& lot, int side)
   const auto [u, p, q, beg, end] = ModelSidesAt(lot, side);
   const auto line = [](const CKelCoord2D& at, double x, double y) {
     const double len = std::hypot(x, y);
-    return kel_polyline::FittedLine{at, x / len, y / len};
+    return DirectedLine{at, x / len, y / len};
   };
-  const kel_polyline::FittedLine lines[] = {line(beg, -u[1], u[0]), line(end, -u[1], u[0]),
+  const DirectedLine lines[] = {line(beg, -u[1], u[0]), line(end, -u[1], u[0]),
                                             line(beg, -p[1] - u[1], p[0] + u[0]),
                                             line(end, u[1] + q[1], -u[0] - q[0])};
   std::vector<CKelCoord2D> points = lot.m_Corners;
   for (std::size_t a = 0; a < std::size(lines); ++a) {
     for (std::size_t b = a + 1; b < std::size(lines); ++b) {
-      const std::optional<CKelCoord2D> x = kel_polyline::Crossing(lines[a], lines[b]);
+      const std::optional<CKelCoord2D> x = CrossingOf(lines[a], lines[b]);
       if (x && std::fabs(lines[a].m_C * lines[b].m_S - lines[a].m_S * lines[b].m_C) > 1e-12)
         points.push_back(*x);
     }
   }
-  for (const kel_polyline::FittedLine& l : lines) {
+  for (const DirectedLine& l : lines) {
     const CKelCoord2D ahead(l.m_At.m_x + l.m_C, l.m_At.m_y + l.m_S);
     for (const CKelCoord2D& c : points) {
       const double d = kel_polyline::OffLine(l.m_At, ahead, c);
@@ -702,8 +701,8 @@ inline void Widened(std::uint64_t seed, std::vector<Case>& cases)
   const std::size_t m = lot.m_Corners.size();
   const CKelCoord2D& a = lot.m_Corners[static_cast<std::size_t>(surveyed)];
   const CKelCoord2D& b = lot.m_Corners[(static_cast<std::size_t>(surveyed) + 1) % m];
-  const double slideA = CornerSlide(lot, change.m_Listing, surveyed, change.m_Size);
-  const double slideB = CornerSlide(lot, change.m_Listing, surveyed + 1, change.m_Size);
+  const double slideA = CornerSlide(lot, surveyed, change.m_Size);
+  const double slideB = CornerSlide(lot, surveyed + 1, change.m_Size);
   // The checked side's end piece read as part of the side beside it, where
   // the corner between them slides past a listed point, is a check of that
   // side: no reading of this one to judge (either end, as a mirror image
@@ -922,8 +921,8 @@ inline void JudgeSurveyedArc(std::uint64_t seed, std::vector<Case>& cases)
   // cross anywhere their scatter over the chord's length lets them, so no
   // joint is held by the fit, and each may be read anywhere within its
   // slide, as beside a side listed by its ends.
-  const double slideA = CornerSlide(lot, lot.m_Listing, side, arc.m_Scatter);
-  const double slideB = CornerSlide(lot, lot.m_Listing, side + 1, arc.m_Scatter);
+  const double slideA = CornerSlide(lot, side, arc.m_Scatter);
+  const double slideB = CornerSlide(lot, side + 1, arc.m_Scatter);
   // As in Widened: the checked piece read as part of the chord beside it
   // (the corner slides past a listed point) is a check of that chord.
   const CKelCoord2D& a = lot.m_Corners[static_cast<std::size_t>(side)];
@@ -1015,8 +1014,8 @@ inline void JudgeScatteredSide(std::uint64_t seed, std::vector<Case>& cases)
   const CKelCoord2D& b = lot.m_Corners[(static_cast<std::size_t>(side) + 1) % m];
   // As in Widened: a corner the survey may read elsewhere within its slide,
   // past a listed point, makes the end piece part of the side beside it.
-  const double slideA = CornerSlide(lot, change.m_Listing, side, change.m_Size);
-  const double slideB = CornerSlide(lot, change.m_Listing, side + 1, change.m_Size);
+  const double slideA = CornerSlide(lot, side, change.m_Size);
+  const double slideB = CornerSlide(lot, side + 1, change.m_Size);
   for (const Pt& q : change.m_Listing) {
     if (q.m_Side != side)
       continue;
