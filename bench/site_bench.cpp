@@ -236,10 +236,12 @@ void ArcLotReaders(benchmark::State& state)
   }
 }
 
-// Arguments: the chords, the shape.
+// Arguments: the chords, the shape; and a straight side listed at 100,000
+// points.
 void ArcLotSizes(benchmark::internal::Benchmark* b)
 {
-  b->ArgsProduct({{1000, 5000, 20000}, {0, 1, 2}})->ArgNames({"chords", "shape"})->Unit(benchmark::kMillisecond);
+  b->ArgsProduct({{1000, 5000, 20000}, {0, 1, 2}})->Args({100000, 2})->ArgNames({"chords", "shape"});
+  b->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(ArcLotSiteCheck)->Apply(ArcLotSizes);
 BENCHMARK(ArcLotRoads)->Apply(ArcLotSizes);
