@@ -76,11 +76,6 @@ bool LoadMarkedList(CKelFileIO& f, List& list, int minElementBytes, LoadOne load
   return true;
 }
 
-CKelCoord3D Flat(const CKelCoord2D& p)
-{
-  return CKelCoord3D(p.m_x, p.m_y, 0);
-}
-
 }  // namespace
 
 // --- CKelObject -------------------------------------------------------------

@@ -74,6 +74,9 @@ public:
   [[nodiscard]] bool LoadData(CKelFileIO& f, int* budget);
 };
 
+// The plan point p at height 0.
+inline CKelCoord3D Flat(const CKelCoord2D& p) { return CKelCoord3D(p.m_x, p.m_y, 0); }
+
 class CKelVector3D {
 public:
   double m_x = 0;

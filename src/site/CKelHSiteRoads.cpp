@@ -39,8 +39,6 @@ double SideDistance(const CRoadLineParam& line, const CKelCoord2D& p)
   return line.m_Cos * (p.m_y - line.m_Beg.m_y) - line.m_Sin * (p.m_x - line.m_Beg.m_x);
 }
 
-CKelCoord3D Flat(const CKelCoord2D& p) { return CKelCoord3D(p.m_x, p.m_y, 0); }
-
 // 1 inside the site, -1 on its outline, 0 outside. Inside is counted by
 // the half-open rule, not by the banded count: where two roads' site lines
 // meet level with a corner, a doubled corner a few micrometres off that

@@ -15,8 +15,6 @@ namespace {
 // Widths from 12.0 on gain nothing from a nearby specific road.
 constexpr double kTokuteiFullWidth = 12.0;
 
-CKelCoord3D Flat(const CKelCoord2D& p) { return CKelCoord3D(p.m_x, p.m_y, 0); }
-
 // The road index of crossing c's first or second road, or its m_no in the
 // given table when that index resolves.
 int RoadEdge(const CSiteRoad& roads, int index)

@@ -30,8 +30,6 @@ using Road = CSiteRoadTable;
 constexpr std::uint16_t kBegBits = Road::kBegCut | Road::kBegCut << 4 | Road::kBegJoined | Road::kBegNotJoined;
 constexpr std::uint16_t kEndBits = Road::kEndCut | Road::kEndCut << 4 | Road::kEndJoined | Road::kEndNotJoined;
 
-CKelCoord3D Flat(const CKelCoord2D& p) { return CKelCoord3D(p.m_x, p.m_y, 0); }
-
 bool BeginIsCut(const Road& r) { return (r.GetCalcShape() & Road::kBegCut) != 0; }
 bool EndIsCut(const Road& r) { return (r.GetCalcShape() & Road::kEndCut) != 0; }
 

@@ -114,6 +114,14 @@ private:
     bool m_AtCorner = true;    // the listing's reading keeps a corner where it starts
   };
 
+  // The edge's kind: road, corner cut, or 0 for a neighbour.
+  static int Kind(const CKelSiteTable& v);
+  // Edge b runs on from edge a as one side of the lot: of one kind, and of
+  // one road where they are roads.
+  static bool OneSide(const CKelSiteTable& a, const CKelSiteTable& b);
+  // Piece b (ending at end) continues a as one frontage, one corner cut or
+  // one neighbour side.
+  static bool Continues(const CKelSiteTable& a, const CKelSiteTable& b, const CKelCoord2D& end);
   static CKelHSite Cleaned(const CKelHSite& stored, const KeptOutline& clean);
   // Every stored edge a piece of its own; every piece a run of its own.
   static std::vector<Piece> EdgeByEdge(const CKelHSite& site);
@@ -122,6 +130,8 @@ private:
   void RecordReading(const KeptOutline& clean, const kel_reading::SurveyReading& reading, int n);
   void EveryEdgeItsOwnPiece(int n);
   void RecordPieces(const std::vector<Piece>& pieces);
+  // The pieces: tiny edges folded, dense chains cut, joints put on their
+  // sides (CKelSiteWorkOutlineFolds.cpp).
   std::vector<int> DenseChains(const CKelHSite& site, const std::vector<bool>& tiny) const;
   // Per stored edge: 0 kept, 1 folded back, 2 folded forward, 3 following
   // its dense chain piece's first edge; whether it may go either way.
@@ -149,6 +159,7 @@ private:
   static SideJoints OnSides(const std::vector<bool>& on, std::size_t m);
   static void PutOnSides(const SideJoints& sides, std::vector<CKelCoord2D>& joints);
 
+  // The runs and sides, and what each stored edge became.
   std::vector<Piece> JoinRuns(const std::vector<Piece>& pieces) const;
   void ToStoredEdges(const std::vector<int>& kept, int n, std::vector<Piece>& pieces);
   bool IsPlain(const CKelHSite& site) const;
