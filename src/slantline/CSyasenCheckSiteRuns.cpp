@@ -59,15 +59,18 @@ int CSyasenCheckSiteRuns::NamedEdge(int storedEdge, const CKelCoord2D& beg, cons
     return storedEdge;
   const auto folded = [&](int stored) { return Work().IsFolded(stored) || Work().IsDropped(stored); };
   const double tiny = Work().Tiny();
+  // Near the run itself, not only its line: a stub folded into the side
+  // before a slight bend (an arc's joint) lies in a run whose line passes
+  // within the tiny size of the next chord's far end too.
   const auto holds = [&](int stored) {
     const int r = Edge(stored);
     if (r < 0)
       return false;
     const CKelHsiteSphereTable& sp = Site()->Vertex(r).m_Sphere;
     const CKelCoord2D& o = sp.m_EdgePos[0];
-    const CKelCoord2D along(o.m_x + sp.m_EdgeCos, o.m_y + sp.m_EdgeSin);
+    const CKelCoord2D far(o.m_x + sp.m_EdgeLen * sp.m_EdgeCos, o.m_y + sp.m_EdgeLen * sp.m_EdgeSin);
     return (end.m_x - beg.m_x) * sp.m_EdgeCos + (end.m_y - beg.m_y) * sp.m_EdgeSin > 0 &&
-           kel_polyline::OffLine(o, along, beg) <= tiny && kel_polyline::OffLine(o, along, end) <= tiny;
+           SegmentDistance(o, far, beg) <= tiny && SegmentDistance(o, far, end) <= tiny;
   };
   if (!folded(storedEdge) || holds(storedEdge))
     return storedEdge;

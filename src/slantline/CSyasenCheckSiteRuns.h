@@ -41,7 +41,8 @@ public:
   // storedEdge itself, or, where it is an edge a fold took away (a corner
   // listed twice a hair apart) into a run that does not run from beg to
   // end, the nearest stored edge beside it whose run does. A run does where
-  // beg and end lie within the tiny size of its line, in its direction.
+  // beg and end lie within the tiny size of it (its line between its ends),
+  // in its direction.
   int NamedEdge(int storedEdge, const CKelCoord2D& beg, const CKelCoord2D& end) const;
   // The run whose line starts nearest point, within the site's tiny size
   // (a corner the survey listed twice or moved by a folded stub is still

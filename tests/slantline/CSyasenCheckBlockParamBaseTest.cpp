@@ -269,61 +269,92 @@ TEST(BaseBlocks, TheRadialFormOfAnArcChordIsBoundedByItsRaysAndItsOwnBisectors)
   }
 }
 
-// A triangle's road side checked through each stored edge along it, with
-// one of its corners listed again 1 to 2 mm away in twelve directions,
-// before or after itself: through the doubled corner's own short edge too
-// the check reads the road side, within the departure's allowance of the
-// clean lot's half cuts.
+// A road side checked through each stored edge along it, with one of the
+// lot's corners listed again 1 to 2 mm away in twelve directions, before or
+// after itself: through the doubled corner's own short edge too the check
+// reads the road side, within the departure's allowance of the clean lot's
+// half and vertical cuts. The sides: a triangle's, and a 0.785 m chord
+// between joints of an arc bending 2.25 degrees on a lot wide enough for a
+// tiny size of 5 cm, whose stub folds into the side beside it, a run whose
+// line passes within the tiny size of the checked chord's far end. A copy
+// may move the joint along its chords by its gap over the sine of the
+// turn, and the allowance with it.
 TEST(BaseBlocks, ASideNamedThroughTheEdgeOfADoubledCornerChecksThatSide)
 {
   struct Driver : CSyasenCheck {};
-  const CKelCoord2D corners[] = {{0, 0}, {20, 0}, {8, 14}};
-  const auto check = [&](const std::vector<CKelCoord2D>& pts, const std::vector<bool>& road, int no, int* err) {
-    CKelHSite site = RoadSite(pts, road);
-    CSyasenCheckBlockParam p;
-    p.m_SiteNo = no;
-    p.m_BegPoint = corners[0];
-    p.m_EndPoint = corners[1];
-    p.m_CalcKind.m_BegCutKind = p.m_CalcKind.m_EndCutKind = 1;
-    p.m_SrcBlock.AddBlock(LotBlock(Site({corners[0], corners[1], corners[2]}), 10));
-    TestCheckBlock blk;
-    Driver drv;
-    *err = p.CreateBlock1(&drv, &site, &blk, 0);
-    EXPECT_EQ(p.m_SiteNo, no);
-    return PlanArea(p.m_BaseBlock);
+  struct Lot {
+    const char* what;
+    std::vector<CKelCoord2D> corners;
+    std::vector<bool> road;
+    int side;      // checked from corners[side] to the next
+    double slide;  // how far a copy moves a joint, per unit of its gap
   };
-  int err = 0;
-  const double clean = check({corners[0], corners[1], corners[2]}, {true, false, false}, 0, &err);
-  ASSERT_EQ(err, 0);
-  const double d = 20;
-  for (int corner = 0; corner < 3; ++corner) {
-    for (const double s : {0.001, 0.002}) {
-      for (int a = 0; a < 12; ++a) {
-        for (const bool after : {false, true}) {
-          std::vector<CKelCoord2D> pts;
-          std::vector<bool> road;
-          for (int k = 0; k < 3; ++k) {
-            const CKelCoord2D& c = corners[k];
-            const CKelCoord2D copy(c.m_x + s * std::cos(a * KelAngle::Pi / 6), c.m_y + s * std::sin(a * KelAngle::Pi / 6));
-            if (k == corner && !after) {
-              pts.push_back(copy);
-              road.push_back(k == 0);
+  const double bend = 2.25 * KelAngle::Pi / 180, chord = 0.785;
+  const CKelCoord2D b(10, 0), c(b.m_x + chord * std::cos(bend), b.m_y - chord * std::sin(bend));
+  const CKelCoord2D e(c.m_x + chord * std::cos(2 * bend), c.m_y - chord * std::sin(2 * bend));
+  const Lot lots[] = {
+      {"triangle", {{0, 0}, {20, 0}, {8, 14}}, {true, false, false}, 0, 1},
+      {"arc chord", {{-40, 0}, b, c, e, {e.m_x, 20}, {-40, 20}}, {true, true, true, false, false, false}, 1,
+       1 / std::sin(bend)},
+  };
+  for (const Lot& lot : lots) {
+    const std::size_t n = lot.corners.size();
+    const CKelCoord2D& beg = lot.corners[static_cast<std::size_t>(lot.side)];
+    const CKelCoord2D& end = lot.corners[static_cast<std::size_t>(lot.side) + 1];
+    const auto check = [&](const std::vector<CKelCoord2D>& pts, const std::vector<bool>& road, int no, int cut,
+                           int* err) {
+      CKelHSite site = RoadSite(pts, road);
+      CSyasenCheckBlockParam p;
+      p.m_SiteNo = no;
+      p.m_BegPoint = beg;
+      p.m_EndPoint = end;
+      p.m_CalcKind.m_BegCutKind = p.m_CalcKind.m_EndCutKind = cut;
+      p.m_SrcBlock.AddBlock(LotBlock(Site(lot.corners), 10));
+      TestCheckBlock blk;
+      Driver drv;
+      *err = p.CreateBlock1(&drv, &site, &blk, 0);
+      EXPECT_EQ(p.m_SiteNo, no);
+      return PlanArea(p.m_BaseBlock);
+    };
+    for (const int cut : {1, 2}) {
+      int err = 0;
+      const double clean = check(lot.corners, lot.road, lot.side, cut, &err);
+      ASSERT_EQ(err, 0) << lot.what;
+      const double d = 20;
+      for (std::size_t corner = 0; corner < n; ++corner) {
+        for (const double s : {0.001, 0.002}) {
+          for (int a = 0; a < 12; ++a) {
+            for (const bool after : {false, true}) {
+              std::vector<CKelCoord2D> pts;
+              std::vector<bool> road;
+              for (std::size_t k = 0; k < n; ++k) {
+                const CKelCoord2D& v = lot.corners[k];
+                const double t = a * KelAngle::Pi / 6;
+                const CKelCoord2D copy(v.m_x + s * std::cos(t), v.m_y + s * std::sin(t));
+                if (k == corner && !after) {
+                  pts.push_back(copy);
+                  road.push_back(lot.road[k]);
+                }
+                pts.push_back(v);
+                road.push_back(lot.road[k]);
+                if (k == corner && after) {
+                  pts.push_back(copy);
+                  road.push_back(lot.road[k]);
+                }
+              }
+              for (std::size_t no = 0; no < pts.size(); ++no) {
+                const CKelCoord2D &p = pts[no], &q = pts[(no + 1) % pts.size()];
+                if (SegmentDistance(beg, end, p) > 2 * s || SegmentDistance(beg, end, q) > 2 * s)
+                  continue;  // not along the checked side
+                const double got = check(pts, road, static_cast<int>(no), cut, &err);
+                const std::string at = std::string(lot.what) + (cut == 1 ? " half" : " vertical") + ", corner " +
+                                       std::to_string(corner) + ", " + std::to_string(s) + " m at " +
+                                       std::to_string(a * 30) + " degrees" + (after ? " after" : " before") +
+                                       ", edge " + std::to_string(no);
+                EXPECT_EQ(err, 0) << at;
+                EXPECT_NEAR(got, clean, 2 * d * s * lot.slide) << at;
+              }
             }
-            pts.push_back(c);
-            road.push_back(k == 0);
-            if (k == corner && after) {
-              pts.push_back(copy);
-              road.push_back(k == 0);
-            }
-          }
-          for (int no = 0; no < 4; ++no) {
-            const CKelCoord2D &p = pts[static_cast<std::size_t>(no)], &q = pts[(static_cast<std::size_t>(no) + 1) % 4];
-            if (std::fabs(p.m_y) > 2 * s || std::fabs(q.m_y) > 2 * s)
-              continue;  // not along the road side
-            const double got = check(pts, road, no, &err);
-            EXPECT_EQ(err, 0) << "corner " << corner << ", " << s << " m at " << a * 30 << " degrees, edge " << no;
-            EXPECT_NEAR(got, clean, 2 * d * s) << "corner " << corner << ", " << s << " m at " << a * 30
-                                               << " degrees" << (after ? " after" : " before") << ", edge " << no;
           }
         }
       }
