@@ -291,16 +291,24 @@ private:
   void FileChunks()
   {
     const auto cells = static_cast<std::size_t>(m_Nx * m_Ny);
-    const auto chunks = static_cast<int>(m_Owner.size());
     m_CellStart.assign(cells + 1, 0);
-    for (int c = 0; c < chunks; ++c)
-      ForCellIndices(BoxOf(c), [&](std::size_t cell) { ++m_CellStart[cell + 1]; });
+    ForChunks([&](int, const Box& b) { ForCellIndices(b, [&](std::size_t cell) { ++m_CellStart[cell + 1]; }); });
     for (std::size_t c = 0; c < cells; ++c)
       m_CellStart[c + 1] += m_CellStart[c];
     m_Filed.resize(m_CellStart[cells]);
     std::vector<std::size_t> next(m_CellStart.begin(), m_CellStart.end() - 1);
-    for (int c = 0; c < chunks; ++c)
-      ForCellIndices(BoxOf(c), [&](std::size_t cell) { m_Filed[next[cell]++] = c; });
+    ForChunks([&](int c, const Box& b) { ForCellIndices(b, [&](std::size_t cell) { m_Filed[next[cell]++] = c; }); });
+  }
+
+  // f(chunk, its box) for every chunk in order, element by element.
+  template <class F>
+  void ForChunks(F f) const
+  {
+    for (std::size_t k = 0; k + 1 < m_First.size(); ++k) {
+      const int count = m_First[k + 1] - m_First[k];
+      for (int j = 0; j < count; ++j)
+        f(m_First[k] + j, ChunkBox(static_cast<int>(k), j));
+    }
   }
 
   long Index(double v, double v0) const { return static_cast<long>(std::floor((v - v0) / m_Cell)); }
