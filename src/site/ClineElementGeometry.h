@@ -176,12 +176,15 @@ public:
   }
   // The chunks of element k are equal parts of it.
   double Step(int k) const { return m_Step[static_cast<std::size_t>(k)]; }
-  // An arc's chunk boxes are kept, each costing cosines; a segment's are
-  // worked out again when asked for, a few products each and the same
-  // numbers every time. The raw line of a side listed at 1e5 points has a
-  // million and a half segment chunks, mostly on the joins a distance long
-  // through its concave vertices: kept, their boxes came to 50 MB of fresh
-  // memory for every check line, and filling it took most of its time.
+  // The boxes of arcs (each costing cosines) and of elements of a few
+  // chunks are kept; a longer segment's are worked out again when asked
+  // for, a few products each and the same numbers every time. The raw line
+  // of a side listed at 1e5 points has a million and a half segment
+  // chunks, most of them on the joins a distance long through its concave
+  // vertices: kept, their boxes came to 50 MB of fresh memory for every
+  // check line, and filling it took most of its time. Short runs are asked
+  // for over and over where the line is dense, and working their boxes out
+  // again cost more than keeping them.
   Box ChunkBox(int k, int j) const
   {
     const int kept = m_Kept[static_cast<std::size_t>(k)];
@@ -206,6 +209,8 @@ public:
   }
 
 private:
+  static constexpr int kKeptChunks = 4;
+
   static double ChunkStart(const Element& e, int j, int count) { return e.length * j / count; }
   static double ChunkEnd(const Element& e, int j, int count)
   {
@@ -258,7 +263,7 @@ private:
       m_First[k] = total;
       m_Step[k] = ChunkEnd(e, 0, count) - ChunkStart(e, 0, count);
       total += count;
-      if (e.arc) {
+      if (e.arc || count <= kKeptChunks) {
         m_Kept[k] = kept;
         kept += count;
       }
@@ -269,7 +274,7 @@ private:
     for (std::size_t k = 0; k < n; ++k) {
       const int count = m_First[k + 1] - m_First[k];
       std::fill_n(m_Owner.begin() + m_First[k], count, static_cast<int>(k));
-      for (int j = 0; j < count && m_Elements[k].arc; ++j)
+      for (int j = 0; j < count && m_Kept[k] >= 0; ++j)
         m_Boxes.push_back(CutBox(m_Elements[k], j, count));
     }
   }
@@ -323,8 +328,8 @@ private:
   std::vector<int> m_Owner;              // per chunk: its element
   std::vector<int> m_First;              // per element: its first chunk (and one past the last chunk)
   std::vector<double> m_Step;            // per element: the length in t of its first chunk
-  std::vector<int> m_Kept;               // per element: its first box in m_Boxes, -1 for a segment
-  std::vector<Box> m_Boxes;              // the chunk boxes of the arcs
+  std::vector<int> m_Kept;               // per element: its first box in m_Boxes, -1 when none is kept
+  std::vector<Box> m_Boxes;              // the chunk boxes kept
 };
 
 }  // namespace cline_geometry

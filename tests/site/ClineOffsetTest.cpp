@@ -778,9 +778,9 @@ TEST(ClineOffset, ALineIsSoundOnlyAtItsDistance)
   EXPECT_FALSE(square.IsSoundFor(rect));
 }
 
-// The trace's grid over random segments (some of no length) and arcs of up
-// to a whole turn, far from the origin: every chunk's box holds its piece
-// of the element, a box kept (an arc's) or worked out again (a segment's),
+// The trace's grid over random segments (some of no length, some many
+// chunks long) and arcs of up to a whole turn, far from the origin: every
+// chunk's box holds its piece of the element, kept or worked out again,
 // and the chunk is filed in every cell its box meets, so that a search
 // about any point of the line finds the elements there.
 TEST(ClineOffset, EveryChunkIsFiledWhereItsPieceLies)
@@ -792,7 +792,9 @@ TEST(ClineOffset, EveryChunkIsFiledWhereItsPieceLies)
   for (int k = 0; k < 400; ++k) {
     const CKelCoord2D p(3.2e5 + 60 * u(rng), -1.2e5 + 60 * u(rng));
     if (k % 3 != 0) {
-      elements.push_back(cline_geometry::Segment(p, k % 11 == 0 ? p : CKelCoord2D(p.m_x + 9 * u(rng), p.m_y + 9 * u(rng))));
+      const double reach = k % 2 == 0 ? 4 : 40;
+      elements.push_back(
+          cline_geometry::Segment(p, k % 11 == 0 ? p : CKelCoord2D(p.m_x + reach * u(rng), p.m_y + reach * u(rng))));
       continue;
     }
     Element arc;
