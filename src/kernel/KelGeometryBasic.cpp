@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "KelGeometry.h"
@@ -181,19 +182,20 @@ std::vector<CKelCoord2D> ConvexHull(std::vector<CKelCoord2D> pts)
   });
   if (pts.size() < 3)
     return pts;
-  std::vector<CKelCoord2D> hull(2 * pts.size());
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    while (k >= 2 && Turn(hull[k - 2], hull[k - 1], pts[i]) <= 0)
-      --k;
-    hull[k++] = pts[i];
-  }
-  for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-    while (k >= lower && Turn(hull[k - 2], hull[k - 1], pts[i]) <= 0)
-      --k;
-    hull[k++] = pts[i];
-  }
-  hull.resize(k - 1);
+  // The hull grows as a stack: an outline of many points has few of them
+  // on its hull, and a stack sized for them all was filled for nothing.
+  std::vector<CKelCoord2D> hull;
+  const auto keep = [&hull](const CKelCoord2D& p, std::size_t least) {
+    while (hull.size() >= least && Turn(hull[hull.size() - 2], hull.back(), p) <= 0)
+      hull.pop_back();
+    hull.push_back(p);
+  };
+  for (const CKelCoord2D& p : pts)
+    keep(p, 2);
+  const std::size_t lower = hull.size() + 1;
+  for (std::size_t i = pts.size() - 1; i-- > 0;)
+    keep(pts[i], lower);
+  hull.pop_back();
   return hull;
 }
 
@@ -212,7 +214,7 @@ double PointsDiameter(const std::vector<CKelCoord2D>& pts)
     origin = origin == nullptr ? &p : origin;
     local.emplace_back(p.m_x - origin->m_x, p.m_y - origin->m_y);
   }
-  const std::vector<CKelCoord2D> hull = ConvexHull(local);
+  const std::vector<CKelCoord2D> hull = ConvexHull(std::move(local));
   const std::size_t n = hull.size();
   if (n < 2)
     return 0.0;

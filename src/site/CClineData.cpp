@@ -346,6 +346,8 @@ CKelCoord2D CClineData::BuildRawLine(const CKelArea<CKelCoord2D>& listed)
   const int n = static_cast<int>(outline.m_pt.size());
   if (n == 0)
     return {};
+  // A corner adds three points at most.
+  reserve(3 * outline.m_pt.size() + 2);
   const double d = m_Distance;
   auto vertex = [&](int k) -> const CKelCoord2D& { return outline.m_pt[static_cast<std::size_t>(((k % n) + n) % n)]; };
   const int start = StartEdge(outline, d);

@@ -126,12 +126,12 @@ bool NoTwoCross(const std::vector<Element>& elements, double joint)
   for (int k = 0; k < n; ++k) {
     bool crossed = false;
     for (int j = 0; j < grid.Chunks(k) && !crossed; ++j) {
-      grid.ForCells(grid.ChunkBox(k, j), [&](std::span<const int> cell) {
+      const Box box = grid.ChunkBox(k, j);
+      grid.ForCells(box, [&](std::span<const int> cell) {
         for (int chunk : cell) {
           const int other = grid.Owner(chunk);
           const bool neighbour = other <= k + 1 || (k == 0 && other == n - 1);
-          if (neighbour || seen[static_cast<std::size_t>(other)] == k ||
-              !grid.BoxOf(chunk).Meets(grid.ChunkBox(k, j)))
+          if (neighbour || seen[static_cast<std::size_t>(other)] == k || !grid.BoxOf(chunk).Meets(box))
             continue;
           seen[static_cast<std::size_t>(other)] = k;
           crossed = crossed || Cross(elements[static_cast<std::size_t>(k)], elements[static_cast<std::size_t>(other)], joint);
@@ -146,19 +146,21 @@ bool NoTwoCross(const std::vector<Element>& elements, double joint)
 
 // The boxes of runs of consecutive outline edges, a binary tree over their
 // order: an outline's edges follow each other, so a run's box stays small,
-// and a search near a point passes over the far runs whole.
+// and a search near a point passes over the far runs whole. A node's first
+// half follows it and its second half follows the first's nodes, so the
+// tree takes one box per node and no more.
 class EdgeRuns {
 public:
-  explicit EdgeRuns(const std::vector<Element>& edges) : m_Edges(edges), m_Boxes(4 * edges.size() + 4)
+  explicit EdgeRuns(const std::vector<Element>& edges) : m_Edges(edges), m_Boxes(2 * edges.size() + 1)
   {
-    Build(1, 0, edges.size());
+    Build(0, 0, edges.size());
   }
 
   // Calls f with every edge whose box `far` cannot rule out.
   template <class Far, class F>
   void Near(const Far& far, F f) const
   {
-    Visit(1, 0, m_Edges.size(), far, f);
+    Visit(0, 0, m_Edges.size(), far, f);
   }
 
 private:
@@ -171,7 +173,7 @@ private:
       return b;
     }
     const std::size_t mid = lo + (hi - lo) / 2;
-    for (const Box& half : {Build(2 * node, lo, mid), Build(2 * node + 1, mid, hi)}) {
+    for (const Box& half : {Build(node + 1, lo, mid), Build(node + 2 * (mid - lo), mid, hi)}) {
       b.Add(CKelCoord2D(half.xmin, half.ymin));
       b.Add(CKelCoord2D(half.xmax, half.ymax));
     }
@@ -188,12 +190,12 @@ private:
       return;
     }
     const std::size_t mid = lo + (hi - lo) / 2;
-    Visit(2 * node, lo, mid, far, f);
-    Visit(2 * node + 1, mid, hi, far, f);
+    Visit(node + 1, lo, mid, far, f);
+    Visit(node + 2 * (mid - lo), mid, hi, far, f);
   }
 
   const std::vector<Element>& m_Edges;
-  std::vector<Box> m_Boxes;  // node 1 the whole outline, node k's halves 2k and 2k + 1
+  std::vector<Box> m_Boxes;  // node 0 the whole outline
 };
 
 double BoxPoint(const Box& b, const CKelCoord2D& p)
@@ -452,6 +454,7 @@ bool CClineData::IsSoundFor(const std::vector<CKelCoord2D>& outline) const
   if (outline.empty() || chain.size() < 2 || CheckData() < 0)
     return false;
   std::vector<Element> elements;
+  elements.reserve(chain.size());
   Box extent;
   for (const ClineElement& k : chain) {
     elements.push_back(MakeElement(*this, k, m_Distance));
@@ -460,6 +463,7 @@ bool CClineData::IsSoundFor(const std::vector<CKelCoord2D>& outline) const
   const double scale = std::max({1.0, extent.xmax - extent.xmin, extent.ymax - extent.ymin});
   const double joint = KelTol::ClineTraceMargin * scale;
   std::vector<Element> edges;
+  edges.reserve(outline.size());
   for (std::size_t k = 0; k < outline.size(); ++k)
     edges.push_back(Segment(outline[k], outline[(k + 1) % outline.size()]));
   const EdgeRuns runs(edges);

@@ -156,11 +156,12 @@ std::optional<Turn> OuterWalk::NearestTurn(int k, double t)
   for (int j = first; j < chunks; ++j) {
     // Only an element that meets the stretch up to the nearest turn found
     // so far can turn sooner: most are passed over by their chunks' boxes.
-    Box reach = m_Grid.ChunkBox(k, j);
+    const Box box = m_Grid.ChunkBox(k, j);
+    Box reach = box;
     const auto narrow = [&] { reach = PieceBox(a, std::max(t, step * j), best->t, m_Margin); };
     if (best)
       narrow();
-    m_Grid.ForCells(m_Grid.ChunkBox(k, j), [&](std::span<const int> cell) {
+    m_Grid.ForCells(box, [&](std::span<const int> cell) {
       for (int chunk : cell) {
         const int other = m_Grid.Owner(chunk);
         if (m_Seen[static_cast<std::size_t>(other)] == m_Stamp || !m_Grid.BoxOf(chunk).Meets(reach))

@@ -159,46 +159,14 @@ inline Box PieceBox(const Element& e, double t0, double t1, double margin)
 }
 
 // The elements cut into chunks about a cell long, each chunk's box filed by
-// the square cells it meets.
+// the square cells it meets. The grid reads the elements it was built from;
+// they outlive it.
 class ChunkGrid {
 public:
-  ChunkGrid(const std::vector<Element>& elements, double margin)
+  ChunkGrid(const std::vector<Element>& elements, double margin) : m_Elements(elements), m_Margin(margin)
   {
-    Box all;
-    double length = 0;
-    for (const Element& e : elements) {
-      all.Add(e.s);
-      all.Add(e.e);
-      if (e.arc) {
-        all.Add(CKelCoord2D(e.c.m_x - e.radius, e.c.m_y - e.radius));
-        all.Add(CKelCoord2D(e.c.m_x + e.radius, e.c.m_y + e.radius));
-      }
-      length += e.length * e.Scale();
-    }
-    all.Grow(margin);
-    m_X0 = all.xmin;
-    m_Y0 = all.ymin;
-    const double w = all.xmax - all.xmin, h = all.ymax - all.ymin;
-    // About one cell per element over the box, but none shorter than the
-    // line's length shared out over sixteen times that many chunks:
-    // a comb of short teeth at a large distance has arcs many metres long
-    // on top of each other, and a short chunk meets fewer of them.
-    const double n = static_cast<double>(elements.size());
-    m_Cell = std::max({std::sqrt(w * h / n), length / (16 * n), (w + h) * 1e-9, 1e-9});
-    m_Nx = static_cast<long>(w / m_Cell) + 1;
-    m_Ny = static_cast<long>(h / m_Cell) + 1;
-    for (std::size_t k = 0; k < elements.size(); ++k) {
-      const Element& e = elements[k];
-      const int count = static_cast<int>(std::fmin(std::ceil(e.length * e.Scale() / m_Cell), 1e7)) + 1;
-      m_First.push_back(static_cast<int>(m_Boxes.size()));
-      for (int j = 0; j < count; ++j) {
-        const double t0 = e.length * j / count, t1 = j + 1 == count ? e.length : e.length * (j + 1) / count;
-        m_Boxes.push_back(PieceBox(e, t0, t1, margin));
-        m_Owner.push_back(static_cast<int>(k));
-        m_Step.push_back(t1 - t0);
-      }
-    }
-    m_First.push_back(static_cast<int>(m_Boxes.size()));
+    SizeCells();
+    CutChunks();
     FileChunks();
   }
 
@@ -207,12 +175,28 @@ public:
     return m_First[static_cast<std::size_t>(k) + 1] - m_First[static_cast<std::size_t>(k)];
   }
   // The chunks of element k are equal parts of it.
-  double Step(int k) const { return m_Step[static_cast<std::size_t>(m_First[static_cast<std::size_t>(k)])]; }
-  const Box& ChunkBox(int k, int j) const
+  double Step(int k) const { return m_Step[static_cast<std::size_t>(k)]; }
+  // The boxes of arcs (each costing cosines) and of elements of a few
+  // chunks are kept; a longer segment's are worked out again when asked
+  // for, a few products each and the same numbers every time. The raw line
+  // of a side listed at 1e5 points has a million and a half segment
+  // chunks, most of them on the joins a distance long through its concave
+  // vertices: kept, their boxes came to 50 MB of fresh memory for every
+  // check line, and filling it took most of its time. Short runs are asked
+  // for over and over where the line is dense, and working their boxes out
+  // again cost more than keeping them.
+  Box ChunkBox(int k, int j) const
   {
-    return m_Boxes[static_cast<std::size_t>(m_First[static_cast<std::size_t>(k)] + j)];
+    const int kept = m_Kept[static_cast<std::size_t>(k)];
+    if (kept >= 0)
+      return m_Boxes[static_cast<std::size_t>(kept + j)];
+    return CutBox(m_Elements[static_cast<std::size_t>(k)], j, Chunks(k));
   }
-  const Box& BoxOf(int chunk) const { return m_Boxes[static_cast<std::size_t>(chunk)]; }
+  Box BoxOf(int chunk) const
+  {
+    const int k = Owner(chunk);
+    return ChunkBox(k, chunk - m_First[static_cast<std::size_t>(k)]);
+  }
   int Owner(int chunk) const { return m_Owner[static_cast<std::size_t>(chunk)]; }
 
   // f(cell) for each cell b meets, cell the chunk numbers filed there.
@@ -225,6 +209,76 @@ public:
   }
 
 private:
+  static constexpr int kKeptChunks = 4;
+
+  static double ChunkStart(const Element& e, int j, int count) { return e.length * j / count; }
+  static double ChunkEnd(const Element& e, int j, int count)
+  {
+    return j + 1 == count ? e.length : e.length * (j + 1) / count;
+  }
+  Box CutBox(const Element& e, int j, int count) const
+  {
+    return PieceBox(e, ChunkStart(e, j, count), ChunkEnd(e, j, count), m_Margin);
+  }
+
+  void SizeCells()
+  {
+    Box all;
+    double length = 0;
+    for (const Element& e : m_Elements) {
+      all.Add(e.s);
+      all.Add(e.e);
+      if (e.arc) {
+        all.Add(CKelCoord2D(e.c.m_x - e.radius, e.c.m_y - e.radius));
+        all.Add(CKelCoord2D(e.c.m_x + e.radius, e.c.m_y + e.radius));
+      }
+      length += e.length * e.Scale();
+    }
+    all.Grow(m_Margin);
+    m_X0 = all.xmin;
+    m_Y0 = all.ymin;
+    const double w = all.xmax - all.xmin, h = all.ymax - all.ymin;
+    // About one cell per element over the box, but none shorter than the
+    // line's length shared out over sixteen times that many chunks:
+    // a comb of short teeth at a large distance has arcs many metres long
+    // on top of each other, and a short chunk meets fewer of them.
+    const double n = static_cast<double>(m_Elements.size());
+    m_Cell = std::max({std::sqrt(w * h / n), length / (16 * n), (w + h) * 1e-9, 1e-9});
+    m_Nx = static_cast<long>(w / m_Cell) + 1;
+    m_Ny = static_cast<long>(h / m_Cell) + 1;
+  }
+
+  // Counted before anything is stored, so that each array is allocated
+  // once.
+  void CutChunks()
+  {
+    const std::size_t n = m_Elements.size();
+    m_First.resize(n + 1);
+    m_Step.resize(n);
+    m_Kept.assign(n, -1);
+    int total = 0, kept = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const Element& e = m_Elements[k];
+      const int count = static_cast<int>(std::fmin(std::ceil(e.length * e.Scale() / m_Cell), 1e7)) + 1;
+      m_First[k] = total;
+      m_Step[k] = ChunkEnd(e, 0, count) - ChunkStart(e, 0, count);
+      total += count;
+      if (e.arc || count <= kKeptChunks) {
+        m_Kept[k] = kept;
+        kept += count;
+      }
+    }
+    m_First[n] = total;
+    m_Owner.resize(static_cast<std::size_t>(total));
+    m_Boxes.reserve(static_cast<std::size_t>(kept));
+    for (std::size_t k = 0; k < n; ++k) {
+      const int count = m_First[k + 1] - m_First[k];
+      std::fill_n(m_Owner.begin() + m_First[k], count, static_cast<int>(k));
+      for (int j = 0; j < count && m_Kept[k] >= 0; ++j)
+        m_Boxes.push_back(CutBox(m_Elements[k], j, count));
+    }
+  }
+
   template <class F>
   void ForCellIndices(const Box& b, F f) const
   {
@@ -243,27 +297,39 @@ private:
   {
     const auto cells = static_cast<std::size_t>(m_Nx * m_Ny);
     m_CellStart.assign(cells + 1, 0);
-    for (const Box& b : m_Boxes)
-      ForCellIndices(b, [&](std::size_t c) { ++m_CellStart[c + 1]; });
+    ForChunks([&](int, const Box& b) { ForCellIndices(b, [&](std::size_t cell) { ++m_CellStart[cell + 1]; }); });
     for (std::size_t c = 0; c < cells; ++c)
       m_CellStart[c + 1] += m_CellStart[c];
     m_Filed.resize(m_CellStart[cells]);
     std::vector<std::size_t> next(m_CellStart.begin(), m_CellStart.end() - 1);
-    for (std::size_t k = 0; k < m_Boxes.size(); ++k)
-      ForCellIndices(m_Boxes[k], [&](std::size_t c) { m_Filed[next[c]++] = static_cast<int>(k); });
+    ForChunks([&](int c, const Box& b) { ForCellIndices(b, [&](std::size_t cell) { m_Filed[next[cell]++] = c; }); });
+  }
+
+  // f(chunk, its box) for every chunk in order, element by element.
+  template <class F>
+  void ForChunks(F f) const
+  {
+    for (std::size_t k = 0; k + 1 < m_First.size(); ++k) {
+      const int count = m_First[k + 1] - m_First[k];
+      for (int j = 0; j < count; ++j)
+        f(m_First[k] + j, ChunkBox(static_cast<int>(k), j));
+    }
   }
 
   long Index(double v, double v0) const { return static_cast<long>(std::floor((v - v0) / m_Cell)); }
   static long Clamp(long i, long n) { return std::max(0L, std::min(n - 1, i)); }
 
+  const std::vector<Element>& m_Elements;
+  double m_Margin;
   double m_X0 = 0, m_Y0 = 0, m_Cell = 1;
   long m_Nx = 1, m_Ny = 1;
   std::vector<std::size_t> m_CellStart;  // per cell: where its chunks begin in m_Filed (and one past the last)
   std::vector<int> m_Filed;              // chunk numbers, cell by cell, ascending within a cell
-  std::vector<Box> m_Boxes;               // per chunk
-  std::vector<int> m_Owner;               // per chunk: its element
-  std::vector<double> m_Step;             // per chunk: its length in t
-  std::vector<int> m_First;               // per element: its first chunk
+  std::vector<int> m_Owner;              // per chunk: its element
+  std::vector<int> m_First;              // per element: its first chunk (and one past the last chunk)
+  std::vector<double> m_Step;            // per element: the length in t of its first chunk
+  std::vector<int> m_Kept;               // per element: its first box in m_Boxes, -1 when none is kept
+  std::vector<Box> m_Boxes;              // the chunk boxes kept
 };
 
 }  // namespace cline_geometry

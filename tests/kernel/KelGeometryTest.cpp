@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -154,6 +156,38 @@ TEST(KelDirection, PointsDiameterIsTheSameHoweverThePointsAreTurnedOrMoved)
         placed.emplace_back(far + p.m_x * std::cos(turn) - p.m_y * std::sin(turn), -0.4 * far + p.m_x * std::sin(turn) + p.m_y * std::cos(turn));
       EXPECT_NEAR(diameter, PointsDiameter(placed), 1e-9) << pts.size() << " points turned " << turn;
     }
+  }
+}
+
+// Random points on a small integer grid (so every turn is exact), with
+// repeats, runs along a line and sets of one to three points: the hull is
+// made of given points, turns left at every corner and has every point on
+// or inside it.
+TEST(KelDirection, ConvexHullTurnsLeftAndHoldsEveryPoint)
+{
+  std::mt19937 rng(5);
+  for (int round = 0; round < 400; ++round) {
+    const int count = 1 + static_cast<int>(rng() % (round % 4 == 0 ? 4 : 200));
+    std::vector<P> pts;
+    for (int k = 0; k < count; ++k) {
+      const double x = static_cast<double>(rng() % 9), y = round % 5 == 0 ? x * 2 : static_cast<double>(rng() % 9);
+      pts.emplace_back(x, y);
+    }
+    const std::vector<P> hull = ConvexHull(pts);
+    const auto turn = [](const P& a, const P& b, const P& c) {
+      return (b.m_x - a.m_x) * (c.m_y - a.m_y) - (b.m_y - a.m_y) * (c.m_x - a.m_x);
+    };
+    for (const P& h : hull)
+      EXPECT_NE(std::find(pts.begin(), pts.end(), h), pts.end()) << round;
+    int rightTurns = 0, outside = 0;
+    for (std::size_t k = 0; hull.size() >= 3 && k < hull.size(); ++k) {
+      const P& a = hull[k];
+      const P& b = hull[(k + 1) % hull.size()];
+      rightTurns += turn(a, b, hull[(k + 2) % hull.size()]) <= 0;
+      outside += static_cast<int>(std::count_if(pts.begin(), pts.end(), [&](const P& p) { return turn(a, b, p) < 0; }));
+    }
+    EXPECT_EQ(0, rightTurns) << round;
+    EXPECT_EQ(0, outside) << round;
   }
 }
 

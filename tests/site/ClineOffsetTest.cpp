@@ -18,6 +18,7 @@
 #include "../CorpusInputs.h"
 #include "CClineData.h"
 #include "CKelMSite.h"
+#include "ClineElementGeometry.h"
 #include "ClineFuzzSupport.h"
 #include "ClineSoundLine.h"
 #include "KelOutlineClean.h"
@@ -775,6 +776,61 @@ TEST(ClineOffset, ALineIsSoundOnlyAtItsDistance)
   }
   ASSERT_FALSE(Identical(line, square));
   EXPECT_FALSE(square.IsSoundFor(rect));
+}
+
+// The trace's grid over random segments (some of no length, some many
+// chunks long) and arcs of up to a whole turn, far from the origin: every
+// chunk's box holds its piece of the element, kept or worked out again,
+// and the chunk is filed in every cell its box meets, so that a search
+// about any point of the line finds the elements there.
+TEST(ClineOffset, EveryChunkIsFiledWhereItsPieceLies)
+{
+  using cline_geometry::Box, cline_geometry::ChunkGrid, cline_geometry::Element;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<Element> elements;
+  for (int k = 0; k < 400; ++k) {
+    const CKelCoord2D p(3.2e5 + 60 * u(rng), -1.2e5 + 60 * u(rng));
+    if (k % 3 != 0) {
+      const double reach = k % 2 == 0 ? 4 : 40;
+      elements.push_back(
+          cline_geometry::Segment(p, k % 11 == 0 ? p : CKelCoord2D(p.m_x + reach * u(rng), p.m_y + reach * u(rng))));
+      continue;
+    }
+    Element arc;
+    arc.arc = true;
+    arc.c = p;
+    arc.radius = 0.5 + 8 * (1 + u(rng));
+    arc.from = KelAngle::Pi * u(rng);
+    arc.length = KelAngle::Pi * (1 + u(rng));
+    arc.s = arc.At(0);
+    arc.e = arc.At(arc.length);
+    elements.push_back(arc);
+  }
+  const double margin = 1e-6;
+  const ChunkGrid grid(elements, margin);
+  const auto holds = [margin](const Box& b, const CKelCoord2D& q) {
+    return q.m_x >= b.xmin + margin / 2 && q.m_x <= b.xmax - margin / 2 && q.m_y >= b.ymin + margin / 2 &&
+           q.m_y <= b.ymax - margin / 2;
+  };
+  int chunk = 0;
+  for (int k = 0; k < static_cast<int>(elements.size()); ++k) {
+    const Element& e = elements[static_cast<std::size_t>(k)];
+    for (int j = 0; j < grid.Chunks(k); ++j, ++chunk) {
+      const Box box = grid.ChunkBox(k, j);
+      ASSERT_EQ(k, grid.Owner(chunk));
+      for (const double share : {0.0, 0.3, 0.7, 1.0})
+        EXPECT_TRUE(holds(box, e.At(e.length * (j + share) / grid.Chunks(k)))) << k << " chunk " << j << " at " << share;
+      const Box again = grid.BoxOf(chunk);
+      EXPECT_TRUE(again.xmin == box.xmin && again.xmax == box.xmax && again.ymin == box.ymin && again.ymax == box.ymax);
+      int filed = 0, cells = 0;
+      grid.ForCells(box, [&](std::span<const int> cell) {
+        ++cells;
+        filed += static_cast<int>(std::count(cell.begin(), cell.end(), chunk));
+      });
+      EXPECT_EQ(cells, filed) << k << " chunk " << j;
+    }
+  }
 }
 
 // Every input of fuzz_checkline's corpus keeps every check the target
