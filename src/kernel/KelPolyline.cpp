@@ -94,8 +94,12 @@ double ReadingApart(const CKelCoord2D& b0, const CKelCoord2D& a1, const std::vec
 // then goes to the middle C of the folded edges, so both sides meet
 // halfway across the step, the same for the lot and its mirror image. Where X leaves the tiny size the
 // joint jumps by about the tiny size at most: at the survey's own scale.
-// Neither moves the joint more than L / 3 from C, L the shorter side, so
-// no piece runs back.
+// Neither moves the joint more than L / 3 from C, L the shorter of the
+// sides as they run with the joint at C (b0 -> C, C -> a1), so no piece
+// runs back. Measured from C, not along the kept edges alone: a point
+// listed on a side a few centimetres past the corner leaves that side's
+// kept edge short, yet the side still reaches C, and the crossing at the
+// corner itself must stand.
 CKelCoord2D FoldedJoint(const CKelCoord2D& b0, const CKelCoord2D& a1, const std::vector<CKelCoord2D>& chain,
                         double tiny)
 {
@@ -107,8 +111,8 @@ CKelCoord2D FoldedJoint(const CKelCoord2D& b0, const CKelCoord2D& a1, const std:
   const bool aOn = offA <= KelTol::SiteOnLine && offA < offB;
   const CKelCoord2D& bTo = bOn ? a0 : b1;
   const CKelCoord2D& aFrom = aOn ? b1 : a0;
-  double bc = 0, bs = 0, bl = 0, ac = 0, as = 0, al = 0;
-  if (!CalcCosSin(b0, bTo, &bc, &bs, &bl) || !CalcCosSin(aFrom, a1, &ac, &as, &al))
+  double bc = 0, bs = 0, ac = 0, as = 0;
+  if (!CalcCosSin(b0, bTo, &bc, &bs, nullptr) || !CalcCosSin(aFrom, a1, &ac, &as, nullptr))
     return mid;
   const double sine = bc * as - bs * ac;
   if (sine == 0)
@@ -128,7 +132,7 @@ CKelCoord2D FoldedJoint(const CKelCoord2D& b0, const CKelCoord2D& a1, const std:
                      ReadingApart(b0, a1, chain, x) <= folded + KelTol::SiteOnLineExactly;
   double share = drawn ? 1.0 : 0.0;
   if (apart > 0)
-    share = std::min(share, std::min(bl, al) / (3 * apart));
+    share = std::min(share, std::min(length_2point(b0, mid), length_2point(mid, a1)) / (3 * apart));
   return {mid.m_x + share * dx, mid.m_y + share * dy};
 }
 

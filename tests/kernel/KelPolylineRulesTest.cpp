@@ -194,6 +194,8 @@ TEST(KelPolylineRules, FoldedJoint)
       {"parallel sides across a 10 mm step", {-20, 0}, {20, 0.01}, {{0, 0}, {0, 0.01}}, {0, 0.005}},
       {"sides across a 10 mm step crossing 200 m off", {-20, 0}, {20, 0.011}, {{0, 0}, {0, 0.01}}, {0, 0.005}},
       {"a stub 0.5 mm off the side before", {-20, 0}, {10, 20}, {{0, 0}, {0.01, 0.0005}}, {0.01, 0.0005}},
+      {"points on the side before in the last 30 mm, the side after 40 mm to its next point",
+       {-4, 0}, {0.04, 0.0004}, {{-0.03, 0}, {-0.004, 0}, {0, 0}}, {0, 0}},
   };
   for (const Row& row : rows) {
     for (const Place& at : kPlaces) {
