@@ -17,7 +17,11 @@
 //    folded edges starts. Consecutive tiny edges of one kind drawing more
 //    than KelTol::SiteDenseTinies tiny sizes (a side listed every 20 mm, a
 //    rounded corner in short chords) are no noise: they are cut into pieces
-//    at the corners the listing's reading keeps.
+//    at the corners the listing's reading keeps. Nor are tiny edges between
+//    two corners the reading keeps inside one side, drawing a longer edge
+//    (a chord split by a survey point): they stay that edge. Where folded
+//    edges hold one point the reading keeps (an arc's joint with survey
+//    points just either side), the pieces meet there.
 //  - the runs: consecutive road pieces whose widths and heights run on
 //    linearly (or consecutive corner-cut pieces, or neighbour pieces) are
 //    one run where they draw one side at the survey's scale: all their
@@ -133,6 +137,7 @@ private:
   // The pieces: tiny edges folded, dense chains cut, joints put on their
   // sides (CKelSiteWorkOutlineFolds.cpp).
   std::vector<int> DenseChains(const CKelHSite& site, const std::vector<bool>& tiny) const;
+  bool ReadsOneEdge(const CKelHSite& site, int a, int b) const;
   // Per stored edge: 0 kept, 1 folded back, 2 folded forward, 3 following
   // its dense chain piece's first edge; whether it may go either way.
   struct FoldFates {

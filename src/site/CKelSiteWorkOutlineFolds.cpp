@@ -266,9 +266,12 @@ std::vector<CKelSiteWorkOutline::Piece> CKelSiteWorkOutline::FoldTinyEdges(const
 // listing's reading does not keep as corners (m_AtCorner); a joint inside a
 // side is put on that line, so a point a survey put on a side, or within
 // its scatter of it, is no corner for any reader. Where tiny edges were
-// folded between two pieces, they meet where their sides' lines cross
-// (FoldedJoint); a fold inside one side (a stub on a frontage) then lies on
-// it too.
+// folded between two pieces, they meet at the one folded point the reading
+// keeps as a corner: the reading decided where the outline turns, and a
+// fold that holds the turn must not move it to a survey point beside it.
+// Elsewhere (no such point, or a notch of several) they meet where their
+// sides' lines cross (FoldedJoint); a fold inside one side (a stub on a
+// frontage) then lies on it too.
 void CKelSiteWorkOutline::MeetAcrossFolds(const CKelHSite& site, const std::vector<int>& fate,
                                           std::vector<Piece>& pieces) const
 {
@@ -305,21 +308,29 @@ void CKelSiteWorkOutline::MeetAcrossFolds(const CKelHSite& site, const std::vect
     joints.push_back(a.m_Rec);
     listed.push_back(site.Vertex(a.m_Kept));
   }
-  // 1. The folds, where the lines of the sides through the kept edges'
-  // listed starts cross.
+  // 1. The folds: at the one listed point of the fold the reading keeps
+  // as a corner, else where the lines of the sides through the kept
+  // edges' listed starts cross.
   SideJoints sides = OnSides(direct, m);
+  const int n = site.GetSize();
   for (std::size_t q = 0; q < m; ++q) {
     if (!foldedAt[q])
       continue;
     std::vector<CKelCoord2D> chain;
+    int corners = 0, corner = -1;
     for (int e = endOf(before(q));; ++e) {
       chain.push_back(site.Vertex(e));
-      if ((e - at(q).m_Kept) % site.GetSize() == 0)
+      if (m_Corner[static_cast<std::size_t>(e % n)]) {
+        ++corners;
+        corner = e;
+      }
+      if ((e - at(q).m_Kept) % n == 0)
         break;
     }
     const CKelCoord2D& b0 = listed[sides.m_Start[(q + m - 1) % m]];
     const CKelCoord2D& a1 = site.Vertex(endOf(at(sides.m_End[q])));
-    joints[q] = kel_polyline::FoldedJoint(b0, a1, chain, m_Tiny);
+    joints[q] = corners == 1 ? static_cast<const CKelCoord2D&>(site.Vertex(corner))
+                             : kel_polyline::FoldedJoint(b0, a1, chain, m_Tiny);
   }
   // 2. Every joint inside a side, folds included, onto its line.
   PutOnSides(OnSides(onSide, m), joints);
@@ -389,9 +400,11 @@ void CKelSiteWorkOutline::PutOnSides(const SideJoints& sides, std::vector<CKelCo
 // The chains of consecutive tiny edges of one kind drawing more than
 // KelTol::SiteDenseTinies tiny sizes, each cut into pieces at the corners
 // the listing's reading keeps: a line listed densely stays whole, an arc
-// listed in fine chords keeps each chord it draws. Per edge the first edge
-// of its piece, -1 outside every chain. An outline that is one chain all
-// round has none.
+// listed in fine chords keeps each chord it draws. In a shorter chain only
+// the stretches that draw an edge of the reading longer than the tiny size
+// (ReadsOneEdge) are pieces; the rest fold. Per edge the first edge of its
+// piece, -1 outside every chain. An outline that is one chain all round has
+// none.
 std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const std::vector<bool>& tiny) const
 {
   const int n = site.GetSize();
@@ -417,21 +430,40 @@ std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const s
     while (on(e) && s + len < n && links(e + len))
       ++len;
     s += len;
+    if (!on(e))
+      continue;
     double drawn = 0;
     for (int k = 0; k < len; ++k)
       drawn += length_2point(site.Vertex(e + k), site.Vertex(e + k + 1));
-    if (!on(e) || !(drawn > KelTol::SiteDenseTinies * m_Tiny))
-      continue;
+    const bool dense = drawn > KelTol::SiteDenseTinies * m_Tiny;
     int from = 0;
     for (int k = 1; k <= len; ++k) {
       if (k < len && !m_Corner[static_cast<std::size_t>((e + k) % n)])
         continue;
-      for (int j = from; j < k; ++j)
-        head[static_cast<std::size_t>((e + j) % n)] = (e + from) % n;
+      if (dense || ReadsOneEdge(site, e + from, e + k)) {
+        for (int j = from; j < k; ++j)
+          head[static_cast<std::size_t>((e + j) % n)] = (e + from) % n;
+      }
       from = k;
     }
   }
   return head;
+}
+
+// Whether the listed points a to b of a chain of tiny edges draw an edge
+// of the reading longer than the tiny size inside one side of the lot: both
+// corners the reading keeps where the side runs on, every point between put
+// on the line by it. Listed without those points it would be one edge, kept
+// as it stands; an arc's chord split by a survey point stays that chord. A
+// chain that ends where the kind or the road changes is a marked stub (a
+// road's last centimetres marked as the next one's) and folds.
+bool CKelSiteWorkOutline::ReadsOneEdge(const CKelHSite& site, int a, int b) const
+{
+  const int n = site.GetSize();
+  const auto inside = [&](int v) {
+    return m_Corner[static_cast<std::size_t>(v % n)] && OneSide(site.Vertex(v - 1), site.Vertex(v));
+  };
+  return inside(a) && inside(b) && length_2point(site.Vertex(a), site.Vertex(b)) > m_Tiny;
 }
 
 // Edges waiting to go forward meet kept edge e before the long edge they

@@ -799,3 +799,45 @@ TEST(CKelSiteWorkOutline, KeepsCornersOfDenselyListedSidesWithinTheirScatter)
     }
   }
 }
+
+// A 40 x 40 lot (tiny size 50 mm) whose road bends 1 degree at each of
+// three joints, as a chorded arc does: J1 with survey points 30 mm either
+// side of it (each edge beside it tiny, both within the on-line distance of
+// the other chord's line), and a 0.08 m chord J2 -> J3 split by a point at
+// its middle into two tiny edges. The reading keeps each joint, so each
+// stays a vertex of the pieces: not moved to a survey point beside it, nor
+// the short chord folded away. Turned, moved 3e5 m and mirrored: the same.
+TEST(CKelSiteWorkOutline, KeepsTheJointsTheReadingKeepsAmongTinyEdges)
+{
+  const auto at = [](const CKelCoord2D& p, double degrees, double along) {
+    const double a = degrees * KelAngle::Pi / 180;
+    return CKelCoord2D(p.m_x + along * std::cos(a), p.m_y + along * std::sin(a));
+  };
+  const CKelCoord2D j1(20, 0), j2 = at(j1, 1, 20), j3 = at(j2, 2, 0.08), j4 = at(j3, 3, 20);
+  const std::vector<CKelCoord2D> lot = {{0, 0}, at(j1, 0, -0.03), j1, at(j1, 1, 0.03), j2, at(j2, 2, 0.04), j3, j4,
+                                        {j4.m_x, 40}, {0, 40}};
+  const int roads = 7, n = static_cast<int>(lot.size());
+  const site_test::Placement places[] = {{0, 0, 0}, {3e5, -1.2e5, 17 * KelAngle::Pi / 180}};
+  for (const site_test::Placement& place : places) {
+    for (const bool mirrored : {false, true}) {
+      SCOPED_TRACE("placement " + std::to_string(&place - places) + (mirrored ? ", mirrored" : ""));
+      const auto flip = [&](const CKelCoord2D& p) { return mirrored ? CKelCoord2D(-p.m_x, p.m_y) : p; };
+      CKelHSite site = site_test::Site({});
+      for (int i = 0; i < n; ++i)
+        site.m_pt.emplace_back(place.To(flip(lot[static_cast<std::size_t>(mirrored ? n - 1 - i : i)])));
+      site.SetArea();
+      site.SetMaxMin();
+      for (int e = 0; e < roads; ++e)
+        MakeRoad(site, mirrored ? n - 2 - e : e, 6, 6);
+      site_test::FillEdgeData(site);
+      const CKelSiteWorkOutline work(site);
+      ASSERT_DOUBLE_EQ(work.Tiny(), KelTol::SiteSurveyTinyMax);
+      for (const CKelCoord2D& joint : {j1, j2, j3}) {
+        double nearest = 1e300;
+        for (int q = 0; q < work.Pieces().GetSize(); ++q)
+          nearest = std::min(nearest, flip(place.Back(work.Pieces().Vertex(q))).GetLength(joint));
+        EXPECT_LE(nearest, 1e-6) << joint.m_x << ", " << joint.m_y;
+      }
+    }
+  }
+}
