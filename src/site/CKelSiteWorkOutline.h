@@ -155,6 +155,7 @@ private:
   void MarkCorner(const std::vector<int>& fate, Piece& p) const;
   bool EndsAtCorner(const Piece& p) const;
   void MeetAcrossFolds(const CKelHSite& site, const std::vector<int>& fate, std::vector<Piece>& pieces) const;
+  CKelCoord2D FoldJoint(const CKelHSite& site, int from, int to, const CKelCoord2D& b0, const CKelCoord2D& a1) const;
   // Per joint of a closed polyline: on a side, and the joints where its
   // side starts and ends.
   struct SideJoints {

@@ -312,30 +312,39 @@ void CKelSiteWorkOutline::MeetAcrossFolds(const CKelHSite& site, const std::vect
   // as a corner, else where the lines of the sides through the kept
   // edges' listed starts cross.
   SideJoints sides = OnSides(direct, m);
-  const int n = site.GetSize();
   for (std::size_t q = 0; q < m; ++q) {
-    if (!foldedAt[q])
-      continue;
-    std::vector<CKelCoord2D> chain;
-    int corners = 0, corner = -1;
-    for (int e = endOf(before(q));; ++e) {
-      chain.push_back(site.Vertex(e));
-      if (m_Corner[static_cast<std::size_t>(e % n)]) {
-        ++corners;
-        corner = e;
-      }
-      if ((e - at(q).m_Kept) % n == 0)
-        break;
-    }
-    const CKelCoord2D& b0 = listed[sides.m_Start[(q + m - 1) % m]];
-    const CKelCoord2D& a1 = site.Vertex(endOf(at(sides.m_End[q])));
-    joints[q] = corners == 1 ? static_cast<const CKelCoord2D&>(site.Vertex(corner))
-                             : kel_polyline::FoldedJoint(b0, a1, chain, m_Tiny);
+    if (foldedAt[q])
+      joints[q] = FoldJoint(site, endOf(before(q)), at(q).m_Kept, listed[sides.m_Start[(q + m - 1) % m]],
+                            site.Vertex(endOf(at(sides.m_End[q]))));
   }
   // 2. Every joint inside a side, folds included, onto its line.
   PutOnSides(OnSides(onSide, m), joints);
   for (std::size_t q = 0; q < m; ++q)
     static_cast<CKelCoord2D&>(pieces[q].m_Rec) = joints[q];
+}
+
+// Where the pieces meet across the folded points from (the end of the
+// piece before) to to (the start of the kept edge after), the sides running
+// from b0 and on to a1: at the one folded point the reading keeps as a
+// corner, else where FoldedJoint puts it.
+CKelCoord2D CKelSiteWorkOutline::FoldJoint(const CKelHSite& site, int from, int to, const CKelCoord2D& b0,
+                                           const CKelCoord2D& a1) const
+{
+  const int n = site.GetSize();
+  std::vector<CKelCoord2D> chain;
+  int corners = 0, corner = -1;
+  for (int e = from;; ++e) {
+    chain.push_back(site.Vertex(e));
+    if (m_Corner[static_cast<std::size_t>(e % n)]) {
+      ++corners;
+      corner = e;
+    }
+    if ((e - to) % n == 0)
+      break;
+  }
+  if (corners == 1)
+    return site.Vertex(corner);
+  return kel_polyline::FoldedJoint(b0, a1, chain, m_Tiny);
 }
 
 // The sides of a closed polyline of m joints whose joints may lie on a side
