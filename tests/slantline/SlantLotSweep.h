@@ -582,22 +582,6 @@ inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
   return {10 * slant_model::Area(half), convex ? std::optional<double>(10 * slant_model::Area(slab)) : std::nullopt};
 }
 
-// A directed line (a point of it and its unit direction), and where two
-// cross: nothing when they run exactly parallel.
-struct DirectedLine {
-  CKelCoord2D m_At;
-  double m_C = 1, m_S = 0;
-};
-
-inline std::optional<CKelCoord2D> CrossingOf(const DirectedLine& a, const DirectedLine& b)
-{
-  const double cross = a.m_C * b.m_S - a.m_S * b.m_C;
-  if (!(std::fabs(cross) > 0))
-    return std::nullopt;
-  const double t = ((b.m_At.m_x - a.m_At.m_x) * b.m_S - (b.m_At.m_y - a.m_At.m_y) * b.m_C) / cross;
-  return CKelCoord2D(a.m_At.m_x + t * a.m_C, a.m_At.m_y + t * a.m_S);
-}
-
 // What the block cuts may move ModelCuts' volumes by: a cut takes a block
 // vertex within KelTol::BlockPoint of its line as lying on it and moves it
 // there, so where a lot corner, or the crossing of two of the cut lines (a
@@ -607,25 +591,29 @@ inline std::optional<CKelCoord2D> CrossingOf(const DirectedLine& a, const Direct
 inline double CutSnapAllowance(const Lot& lot, int side)
 {
   const auto [u, p, q, beg, end] = ModelSidesAt(lot, side);
+  // Each line by a point of it and the point a unit along it.
+  struct Line {
+    CKelCoord2D m_At, m_Ahead;
+    double m_C, m_S;
+  };
   const auto line = [](const CKelCoord2D& at, double x, double y) {
     const double len = std::hypot(x, y);
-    return DirectedLine{at, x / len, y / len};
+    return Line{at, CKelCoord2D(at.m_x + x / len, at.m_y + y / len), x / len, y / len};
   };
-  const DirectedLine lines[] = {line(beg, -u[1], u[0]), line(end, -u[1], u[0]),
-                                            line(beg, -p[1] - u[1], p[0] + u[0]),
-                                            line(end, u[1] + q[1], -u[0] - q[0])};
+  const Line lines[] = {line(beg, -u[1], u[0]), line(end, -u[1], u[0]), line(beg, -p[1] - u[1], p[0] + u[0]),
+                        line(end, u[1] + q[1], -u[0] - q[0])};
   std::vector<CKelCoord2D> points = lot.m_Corners;
   for (std::size_t a = 0; a < std::size(lines); ++a) {
     for (std::size_t b = a + 1; b < std::size(lines); ++b) {
-      const std::optional<CKelCoord2D> x = CrossingOf(lines[a], lines[b]);
-      if (x && std::fabs(lines[a].m_C * lines[b].m_S - lines[a].m_S * lines[b].m_C) > 1e-12)
-        points.push_back(*x);
+      if (!(std::fabs(lines[a].m_C * lines[b].m_S - lines[a].m_S * lines[b].m_C) > 1e-12))
+        continue;
+      for (const CKelCoord2D& x : cross_line0(lines[a].m_At, lines[a].m_Ahead, lines[b].m_At, lines[b].m_Ahead))
+        points.push_back(x);
     }
   }
-  for (const DirectedLine& l : lines) {
-    const CKelCoord2D ahead(l.m_At.m_x + l.m_C, l.m_At.m_y + l.m_S);
+  for (const Line& l : lines) {
     for (const CKelCoord2D& c : points) {
-      const double d = kel_polyline::OffLine(l.m_At, ahead, c);
+      const double d = kel_polyline::OffLine(l.m_At, l.m_Ahead, c);
       if (d > 1e-9 && d < KelTol::BlockPoint)
         return 10 * KelTol::BlockPoint * lot.Diameter();
     }
