@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "CKelArchiveCore.h"
 #include "CKelHSite.h"
@@ -661,22 +662,43 @@ Part PartOf(std::vector<CKelCoord2D> pts)
   return part;
 }
 
+// The pinches of pts (points listed twice, i < j), in the order of i then
+// j. Found among points sorted by x, each against those less than the
+// equality's reach farther on: a deemed outline of a densely listed arc
+// has tens of thousands of points and hardly a pinch, and comparing every
+// pair of them took minutes.
+std::vector<std::pair<std::size_t, std::size_t>> Pinches(const std::vector<CKelCoord2D>& pts)
+{
+  std::vector<std::size_t> byX(pts.size());
+  for (std::size_t k = 0; k < byX.size(); ++k)
+    byX[k] = k;
+  // A coordinate that is no number equals nothing: last, past every window.
+  std::sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) {
+    const double x = pts[a].m_x, y = pts[b].m_x;
+    return std::isnan(y) ? !std::isnan(x) : x < y;
+  });
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  for (std::size_t s = 0; s < byX.size(); ++s) {
+    for (std::size_t t = s + 1; t < byX.size() && pts[byX[t]].m_x - pts[byX[s]].m_x <= KelTol::PointEqual; ++t) {
+      if (pts[byX[s]] == pts[byX[t]])
+        out.emplace_back(std::min(byX[s], byX[t]), std::max(byX[s], byX[t]));
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // The parts of every pinch (a point listed twice) that enclose ground.
 std::vector<Part> PartsAtPinches(const std::vector<CKelCoord2D>& pts)
 {
   std::vector<Part> parts;
-  const std::size_t n = pts.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (!(pts[i] == pts[j]))
-        continue;
-      std::vector<CKelCoord2D> rest(pts.begin() + static_cast<long>(j), pts.end());
-      rest.insert(rest.end(), pts.begin(), pts.begin() + static_cast<long>(i));
-      for (Part part : {PartOf({pts.begin() + static_cast<long>(i), pts.begin() + static_cast<long>(j)}),
-                        PartOf(std::move(rest))}) {
-        if (part.m_Area > 0)
-          parts.push_back(std::move(part));
-      }
+  for (const auto& [i, j] : Pinches(pts)) {
+    std::vector<CKelCoord2D> rest(pts.begin() + static_cast<long>(j), pts.end());
+    rest.insert(rest.end(), pts.begin(), pts.begin() + static_cast<long>(i));
+    for (Part part : {PartOf({pts.begin() + static_cast<long>(i), pts.begin() + static_cast<long>(j)}),
+                      PartOf(std::move(rest))}) {
+      if (part.m_Area > 0)
+        parts.push_back(std::move(part));
     }
   }
   return parts;
