@@ -642,15 +642,19 @@ namespace {
 // A part of a pinched outline: its points, and its area taken about the
 // pinch (so that coordinates far from the origin keep their digits) with
 // the sum of its shoelace terms' sizes, the scale of its round-off.
+// m_Drop/m_DropCount: the points of the whole left out of it, as a run
+// from m_Drop around the ring.
 struct Part {
   std::vector<CKelCoord2D> m_Pts;
   double m_Area = 0;
   double m_Terms = 0;
+  std::size_t m_Drop = 0;
+  std::size_t m_DropCount = 0;
 };
 
-Part PartOf(std::vector<CKelCoord2D> pts)
+Part PartOf(std::vector<CKelCoord2D> pts, std::size_t drop = 0, std::size_t dropCount = 0)
 {
-  Part part{std::move(pts)};
+  Part part{std::move(pts), 0, 0, drop, dropCount};
   const CKelCoord2D& o = part.m_Pts.front();
   for (std::size_t k = 1; k + 1 < part.m_Pts.size(); ++k) {
     const CKelCoord2D& a = part.m_Pts[k];
@@ -695,8 +699,9 @@ std::vector<Part> PartsAtPinches(const std::vector<CKelCoord2D>& pts)
   for (const auto& [i, j] : Pinches(pts)) {
     std::vector<CKelCoord2D> rest(pts.begin() + static_cast<long>(j), pts.end());
     rest.insert(rest.end(), pts.begin(), pts.begin() + static_cast<long>(i));
-    for (Part part : {PartOf({pts.begin() + static_cast<long>(i), pts.begin() + static_cast<long>(j)}),
-                      PartOf(std::move(rest))}) {
+    const std::size_t n = pts.size();
+    for (Part part : {PartOf({pts.begin() + static_cast<long>(i), pts.begin() + static_cast<long>(j)}, j, n - (j - i)),
+                      PartOf(std::move(rest), i, j - i)}) {
       if (part.m_Area > 0)
         parts.push_back(std::move(part));
     }
@@ -736,9 +741,61 @@ bool SameRing(const std::vector<CKelCoord2D>& a, const std::vector<CKelCoord2D>&
   return n == 0;
 }
 
+// Whether the run of a ring of n points from a over ac points holds the
+// one from b over bc.
+bool RunHolds(std::size_t a, std::size_t ac, std::size_t b, std::size_t bc, std::size_t n)
+{
+  return (b + n - a) % n + bc <= ac;
+}
+
+bool RunsMeet(const Part& p, const Part& q, std::size_t n)
+{
+  return (q.m_Drop + n - p.m_Drop) % n < p.m_DropCount || (p.m_Drop + n - q.m_Drop) % n < q.m_DropCount;
+}
+
+// Tied parts that each leave out a lobe of their own (dense outlines leave
+// dozens of lobes of no area) end alike whichever is cut first, and
+// following each in turn costs twice as much per lobe: they are cut at
+// once. A lobe within another goes with it. Nothing is cut where lobes
+// cross or together leave no ground (the two lobes of a figure of eight).
+std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord2D>& pts,
+                                                     const std::vector<const Part*>& tied)
+{
+  const std::size_t n = pts.size();
+  std::vector<const Part*> outer;
+  for (const Part* p : tied) {
+    bool within = false;
+    for (const Part* q : tied) {
+      const bool holds = RunHolds(q->m_Drop, q->m_DropCount, p->m_Drop, p->m_DropCount, n);
+      // Of two equal runs, the first listed stands for both.
+      within |= q != p && holds && (q->m_DropCount != p->m_DropCount || q->m_Drop != p->m_Drop || q < p);
+    }
+    if (!within)
+      outer.push_back(p);
+  }
+  std::vector<bool> dropped(n, false);
+  for (const Part* p : outer) {
+    for (const Part* q : outer) {
+      if (q != p && RunsMeet(*p, *q, n))
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < p->m_DropCount; ++k)
+      dropped[(p->m_Drop + k) % n] = true;
+  }
+  std::vector<CKelCoord2D> rest;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!dropped[k])
+      rest.push_back(pts[k]);
+  }
+  if (rest.size() < 3 || PartOf(rest).m_Area <= 0)
+    return std::nullopt;
+  return rest;
+}
+
 // The outline the cuts end at: the largest part at any pinch, cut again
 // until no pinch holds ground on both sides. Where parts tie for the
-// largest, each is followed: one end (symmetric loops cut off in either
+// largest, their lobes are cut at once where they are apart; otherwise
+// each is followed: one end (symmetric loops cut off in either
 // order) is that end; ends that differ (a figure of eight of two equal
 // lobes, its own mirror image and half turn, which another start lists
 // alike) leave the outline whole, as no rule choosing one could keep the
@@ -752,6 +809,10 @@ std::optional<std::vector<CKelCoord2D>> CutEnd(std::vector<CKelCoord2D> pts)
     const std::vector<const Part*> tied = Largest(parts);
     if (tied.size() == 1) {
       pts = tied.front()->m_Pts;
+      continue;
+    }
+    if (std::optional<std::vector<CKelCoord2D>> rest = WithoutLobes(pts, tied)) {
+      pts = std::move(*rest);
       continue;
     }
     std::optional<std::vector<CKelCoord2D>> end;

@@ -550,7 +550,7 @@ TEST(MSite, CrossingsPutInAreThoseOfTheEdgeByEdgePass)
 // At a pinch the larger lobe is kept from every start, at every placement,
 // and mirrored the mirrored lobe; two lobes of one area both stay (the
 // outline is left whole), whether or not one is the other's mirror image
-// or half turn.
+// or half turn. Lobes of no ground go, however many.
 TEST(MSite, PinchKeepsTheLargerLobeFromEveryStartAndMirrored)
 {
   using Pts = std::vector<CKelCoord2D>;
@@ -560,7 +560,18 @@ TEST(MSite, PinchKeepsTheLargerLobeFromEveryStartAndMirrored)
   };
   const Pts eight{{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-1, 1}, {-1, -1}};
   const Pts other{{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-0.5, 2}, {-1, 0}};
+  // A lot's side left with a lobe of no ground at each of two dozen
+  // pinches, as deemed lines over a densely listed side leave it.
+  Pts lobed{{0, 10}, {0, 0}}, bare{{0, 10}, {0, 0}};
+  for (int k = 0; k < 24; ++k) {
+    const double x = 0.5 + 0.8 * k;
+    lobed.insert(lobed.end(), {{x, 0}, {x + 0.3, -1e-8}, {x + 0.1, -2e-8}, {x, 0}});
+    bare.emplace_back(x, 0);
+  }
+  lobed.insert(lobed.end(), {{20, 0}, {20, 10}});
+  bare.insert(bare.end(), {{20, 0}, {20, 10}});
   const Row rows[] = {{"equal lobes", eight, eight},
+                      {"lobes of no ground along a side", lobed, bare},
                       {"the left lobe larger", {{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-1.1, 1.1}, {-1.1, -1.1}},
                        {{0, 0}, {-1.1, 1.1}, {-1.1, -1.1}}},
                       {"lobes of one area, other shapes", other, other}};
