@@ -219,12 +219,16 @@ void ArcLotCheckLine(benchmark::State& state)
   }
 }
 
-// All four in turn, as a check of the lot runs them.
+// All four in turn, as a check of the lot runs them. Each round reads a
+// fresh copy of the lot, made outside the time: at 1e5 points the copy
+// alone costs a fifth of the readers.
 void ArcLotReaders(benchmark::State& state)
 {
   const CKelHSite lot = ArcLotOf(state);
   for (auto _ : state) {
+    state.PauseTiming();
     CKelHSite site = lot;
+    state.ResumeTiming();
     benchmark::DoNotOptimize(site.CheckError(true));
     site.m_Road = site.CalcRoadData();
     site.m_Cross = site.SetCrossRoad(site.m_Road);
