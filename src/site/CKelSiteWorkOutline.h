@@ -89,17 +89,12 @@ public:
 
   // --- The sides (the lines the survey drew)
   // Consecutive long pieces of one kind (a road running on across them)
-  // whose joints all lie within the survey's on-line distance of the line
-  // between the side's ends are one side: the line a densely listed or
-  // scattered survey draws. A reader that needs a side's direction or its
-  // ends (a deemed line squared to it, a slant-line cut along it) takes them
-  // from here, never from a piece of it, so every reader sees the same
-  // side. A side ends where the next one begins. Where two sides of one kind
-  // each list enough points to tell their scatter (a frontage bending a
-  // degree or two, listed densely), the corner is where the lines fitted to
-  // the two whole sides cross, not whichever listed point the bend was read
-  // at, wherever that crossing keeps every listed point within the scatter
-  // it was read with.
+  // with no corner of the listing's reading between them are one side: the
+  // line a densely listed or scattered survey draws. A reader that needs a
+  // side's direction or its ends (a deemed line squared to it, a slant-line
+  // cut along it) takes them from here, never from a piece of it, so every
+  // reader sees the same side. A side ends where the next one begins, at
+  // the corner the reading keeps there.
   struct SurveyedSide {
     int m_First = 0;  // its first piece
     int m_Count = 1;  // its pieces, from m_First round the outline
