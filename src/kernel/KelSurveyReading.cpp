@@ -423,17 +423,22 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   // circles fitted to them (an arc's joints bulge off their neighbours'
   // line by the arc; on a straight side the circles bend to the scatter
   // and miss the point between by more).
+  const auto nearer = [&](const std::vector<bool>& exact) -> const std::vector<double>& {
+    return Median(shownBy(exact, arc)) < Median(shownBy(exact, line)) ? arc : line;
+  };
   std::vector<bool> exact(m, false);
-  const std::vector<double>& residual =
-      Median(shownBy(exact, arc)) < Median(shownBy(exact, line)) ? arc : line;
   // Exact vertices tell from the scatter only where it is well above the
   // round-off they are exact to; a side scattered by less than the survey's
   // repeat distance is read as its points lie (by so little, the scatter
   // moves nothing), and many fits would meet some point by chance.
-  if (KelTol::SiteScatterFactor * Median(shownBy(exact, residual)) > KelTol::SiteSurveyRepeat) {
+  if (KelTol::SiteScatterFactor * Median(shownBy(exact, nearer(exact))) > KelTol::SiteSurveyRepeat) {
     for (std::size_t j = 1; j + 1 < m; ++j)
       exact[j] = ExactVertex(pts, side, j);
   }
+  // The shape is told by the points that show the scatter, not by the
+  // exact joints: where an arc's joints outnumber the survey points
+  // between them, the points lie on their chords, below the circle.
+  const std::vector<double>& residual = nearer(exact);
   tau = Scatter(shownBy(exact, residual), cap);
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {

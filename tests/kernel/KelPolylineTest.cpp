@@ -74,15 +74,19 @@ TEST(KelPolyline, ScatteredSidesReadAsOneLineEitherWay)
 namespace {
 
 // An arc of `chords` chords of radius r over `span` radians, each chord
-// listed every `pitch` metres with points up to `scatter` off it, turned
-// and moved 3e5 m; joints: the indices of the arc's inner joints.
+// listed every `pitch` metres with points up to `scatter` off it (or, run
+// on, the pitch carried on over the joints, as a surveyor walks the road
+// with a fixed step), turned and moved 3e5 m; joints: the indices of the
+// arc's inner joints.
 struct ChordSurvey {
   std::vector<CKelCoord2D> m_Pts;
   std::vector<std::size_t> m_Joints;
 };
 
-ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double scatter, std::mt19937_64& rng)
+ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double scatter, std::mt19937_64& rng,
+                      bool runOn = false)
 {
+  double next = pitch;  // run on: how far along the next chord its first point lies
   std::uniform_real_distribution<double> off(-scatter, scatter);
   const double turn = 0.7, c = std::cos(turn), s = std::sin(turn);
   const auto placed = [&](double x, double y) { return CKelCoord2D(3e5 + c * x - s * y, -2e5 + s * x + c * y); };
@@ -97,8 +101,14 @@ ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double sc
     const double x0 = r * std::cos(a0), y0 = r * std::sin(a0), x1 = r * std::cos(a1), y1 = r * std::sin(a1);
     const double len = std::hypot(x1 - x0, y1 - y0);
     const int pieces = static_cast<int>(std::floor(len / pitch));
-    for (int j = 1; j < pieces; ++j) {
-      const double t = static_cast<double>(j) / pieces, across = off(rng);
+    std::vector<double> at;
+    for (int j = 1; j < pieces && !runOn; ++j)
+      at.push_back(static_cast<double>(j) / pieces);
+    for (; runOn && next < len; next += pitch)
+      at.push_back(next / len);
+    next -= runOn ? len : 0;
+    for (const double t : at) {
+      const double across = off(rng);
       out.m_Pts.push_back(placed(x0 + t * (x1 - x0) - across * (y1 - y0) / len, y0 + t * (y1 - y0) + across * (x1 - x0) / len));
     }
   }
@@ -109,24 +119,34 @@ ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double sc
 
 // Arcs whose joints stand off the line through the survey points beside
 // them by far less than a millimetre, yet by ten times the survey's scatter
-// or more: every joint is a corner, at 20 to 400 chords, pitches of 5 to
-// 12 cm and 0.1 to 10 um of scatter.
+// or more, at 20 to 400 chords, pitches of 5 to 15 cm and 0.1 to 10 um of
+// scatter; surveyed chord by chord, or on one pitch run on over joints
+// closer than it (a point's neighbours are then the joints of its own
+// chord): every joint is a corner, and the scatter read is the survey's.
 TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
 {
   struct Row {
     int m_Chords;
     double m_Radius, m_Span, m_Pitch, m_Scatter;
+    bool m_RunOn = false;
   };
-  const Row rows[] = {{20, 15, 0.8, 0.05, 1e-7},   {60, 40, 1.0, 0.1, 3e-6},    {200, 40, 1.05, 0.07, 1e-6},
-                      {400, 120, 0.9, 0.05, 1e-7}, {120, 60, 0.6, 0.12, 1e-5},  {300, 200, 0.5, 0.08, 3e-6}};
+  const Row rows[] = {{20, 15, 0.8, 0.05, 1e-7},        {60, 40, 1.0, 0.1, 3e-6},       {200, 40, 1.05, 0.07, 1e-6},
+                      {400, 120, 0.9, 0.05, 1e-7},      {120, 60, 0.6, 0.12, 1e-5},     {300, 200, 0.5, 0.08, 3e-6},
+                      {141, 7.28, 0.5435, 0.126, 1.4e-7, true}, {64, 8.16, 0.5435, 0.126, 1e-6, true},
+                      {400, 20, 1.2, 0.1537, 1e-7, true}};
   std::mt19937_64 rng(7);
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.m_Chords) + " chords, pitch " + std::to_string(row.m_Pitch) + ", scatter " +
-                 std::to_string(row.m_Scatter));
-    const ChordSurvey arc = SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng);
+                 std::to_string(row.m_Scatter) + (row.m_RunOn ? ", run on" : ""));
+    const ChordSurvey arc =
+        SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng, row.m_RunOn);
     std::vector<bool> fixed(arc.m_Pts.size(), false);
     fixed.front() = fixed.back() = true;
-    const std::vector<bool> corner = kel_reading::ReadListing(arc.m_Pts, fixed, 0.025).m_Corner;
+    const kel_reading::SurveyReading reading = kel_reading::ReadListing(arc.m_Pts, fixed, 0.025);
+    const std::vector<bool>& corner = reading.m_Corner;
+    // The scatter read is the survey's, not the depth of the chords below
+    // the arc the survey points lie on.
+    EXPECT_LE(reading.m_Scatter[1], 5 * row.m_Scatter + KelTol::SiteOnLineExactly);
     const auto lost = std::count_if(arc.m_Joints.begin(), arc.m_Joints.end(), [&](std::size_t j) { return !corner[j]; });
     EXPECT_EQ(lost, 0);
   }
