@@ -128,10 +128,12 @@ void CKelSiteWorkOutline::RecordReading(const KeptOutline& clean, const kel_read
   m_Folded.assign(static_cast<std::size_t>(n), false);
   m_Dropped.assign(static_cast<std::size_t>(n), true);
   m_StartAt.assign(static_cast<std::size_t>(n), -1);
+  m_Scatter.assign(static_cast<std::size_t>(n), 0.0);
   for (std::size_t k = 0; k < kept.size(); ++k) {
     const auto e = static_cast<std::size_t>(kept[k]);
     m_Dropped[e] = false;
     m_StartAt[e] = clean.m_At[k];
+    m_Scatter[e] = reading.m_Scatter[k];
   }
 }
 
@@ -411,6 +413,13 @@ CKelHSite CKelSiteWorkOutline::MakeSite(const CKelHSite& site, const std::vector
     out.m_pt.push_back(p.m_Rec);
   out.SetMaxMin();
   return out;
+}
+
+double CKelSiteWorkOutline::ScatterOf(int i) const
+{
+  if (i < 0 || i >= static_cast<int>(m_Scatter.size()))
+    return 0;
+  return m_Scatter[static_cast<std::size_t>(i)];
 }
 
 int CKelSiteWorkOutline::PieceOf(int i) const

@@ -69,6 +69,10 @@ public:
   const CKelHSite& Pieces() const { return m_Identity ? *m_Stored : m_Pieces; }
   // The piece that stored edge i was kept as or folded into; -1 outside.
   int PieceOf(int i) const;
+  // The scatter the listing's reading read stored edge i's start with (that
+  // of the side it lies on): how far the outline read may pass from the
+  // listed points. 0 outside and for an edge the cleaning dropped.
+  double ScatterOf(int i) const;
   // Stored edge i was folded into a neighbour (it is no piece of its own).
   bool IsFolded(int i) const;
   // Stored edge i is a repeat's edge or a spike's: it encloses nothing.
@@ -184,6 +188,7 @@ private:
   std::vector<bool> m_Folded;  // per stored edge
   std::vector<bool> m_Dropped;  // per stored edge
   std::vector<int> m_StartAt;   // per stored edge: the listed point it starts at once cleaned; -1 dropped
+  std::vector<double> m_Scatter;  // per stored edge: its start's scatter as read; 0 dropped
   std::vector<SurveyedSide> m_Sides;
   std::vector<int> m_SideOfPiece;
 };

@@ -760,7 +760,8 @@ TEST(CKelSiteWorkOutline, KeepsACornerShortOfTheJointsBesideIt)
 // or over its first 0.6 m alone, drawn there 5e-4 off its direction
 // (within the scatter; the line fitted to that stretch reaches the north
 // side about 10 mm west of the corner). Either way every corner stays
-// within the scatter of the clean lot's, turned, moved 3e5 m and mirrored.
+// within the scatter of the clean lot's, turned, moved 3e5 m and mirrored,
+// and the scatter read is the survey's.
 TEST(CKelSiteWorkOutline, KeepsCornersOfDenselyListedSidesWithinTheirScatter)
 {
   std::mt19937 rng(11);
@@ -789,6 +790,12 @@ TEST(CKelSiteWorkOutline, KeepsCornersOfDenselyListedSidesWithinTheirScatter)
         MakeRoad(site, mirrored ? static_cast<int>(n) - 2 : 0, 6, 6);
         site_test::FillEdgeData(site);
         const CKelSiteWorkOutline work(site);
+        // The outline may pass the points of the neighbours' sides by the
+        // scatter they were read with, the survey's; the road's by none.
+        const int north = mirrored ? 1 : static_cast<int>(n) - 2, road = mirrored ? static_cast<int>(n) - 2 : 0;
+        EXPECT_GE(work.ScatterOf(north), 5e-4);
+        EXPECT_LE(work.ScatterOf(north), 3e-3);
+        EXPECT_LE(work.ScatterOf(road), KelTol::SiteOnLineExactly);
         for (const CKelCoord2D& c : corners) {
           double nearest = 1e300;
           for (int q = 0; q < work.Pieces().GetSize(); ++q)
