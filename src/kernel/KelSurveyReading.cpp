@@ -398,10 +398,11 @@ double Median(std::vector<double> v)
 // the side's scatter tau, measured once from the points that show any (how
 // far each lies off the line through its neighbours, or off the circle
 // fitted to them where nearer: an arc's joints, rounded or not, show the
-// scatter and not the arc; points that show none tell nothing of it), or
-// three times its own distance off that shape where larger (a lone point a
-// hair off a clean side is that hair of noise, up to the survey's on-line
-// distance), never more than cap.
+// scatter and not the arc; points that show none tell nothing of it).
+// Where too few points show any to tell it, three times the point's own
+// distance off that shape where larger (a lone point a hair off a clean
+// side is that hair of noise, up to the survey's on-line distance). Never
+// more than cap.
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
   const std::size_t m = side.size();
@@ -439,12 +440,15 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   // exact joints: where an arc's joints outnumber the survey points
   // between them, the points lie on their chords, below the circle.
   const std::vector<double>& residual = nearer(exact);
-  tau = Scatter(shownBy(exact, residual), cap);
+  const std::vector<double> shown = shownBy(exact, residual);
+  tau = Scatter(shown, cap);
+  // Where too few points show the scatter to tell it, each point's own
+  // distance off its shape stands in for it.
+  const bool told = shown.size() >= static_cast<std::size_t>(KelTol::SiteScatterPoints);
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
-      tol[j] = std::max(tau, std::min(3 * std::min(line[j], arc[j]),
-                                      std::min(cap, KelTol::SiteOnLine)));
+      tol[j] = told ? tau : std::max(tau, std::min(3 * std::min(line[j], arc[j]), std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
 }

@@ -73,43 +73,50 @@ TEST(KelPolyline, ScatteredSidesReadAsOneLineEitherWay)
 
 namespace {
 
-// An arc of `chords` chords of radius r over `span` radians, each chord
-// listed every `pitch` metres with points up to `scatter` off it (or, run
-// on, the pitch carried on over the joints, as a surveyor walks the road
-// with a fixed step), turned and moved 3e5 m; joints: the indices of the
-// arc's inner joints.
+// An arc of `chords` chords of radius r over `span` radians, with straight
+// sides `lead` long on at its ends where lead > 0, each edge listed every
+// `pitch` metres with points up to `scatter` off it (or, run on, the pitch
+// carried on over the joints, as a surveyor walks the road with a fixed
+// step), turned and moved 3e5 m; joints: the indices of the inner joints.
 struct ChordSurvey {
   std::vector<CKelCoord2D> m_Pts;
   std::vector<std::size_t> m_Joints;
 };
 
 ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double scatter, std::mt19937_64& rng,
-                      bool runOn = false)
+                      bool runOn = false, double lead = 0)
 {
-  double next = pitch;  // run on: how far along the next chord its first point lies
+  std::vector<CKelCoord2D> joints;
+  if (lead > 0)
+    joints.emplace_back(r, -lead);
+  for (int k = 0; k <= chords; ++k)
+    joints.emplace_back(r * std::cos(span * k / chords), r * std::sin(span * k / chords));
+  if (lead > 0)
+    joints.emplace_back(r * std::cos(span) - lead * std::sin(span), r * std::sin(span) + lead * std::cos(span));
+  double next = pitch;  // run on: how far along the next edge its first point lies
   std::uniform_real_distribution<double> off(-scatter, scatter);
   const double turn = 0.7, c = std::cos(turn), s = std::sin(turn);
   const auto placed = [&](double x, double y) { return CKelCoord2D(3e5 + c * x - s * y, -2e5 + s * x + c * y); };
   ChordSurvey out;
-  for (int k = 0; k <= chords; ++k) {
-    const double a0 = span * k / chords, a1 = span * (k + 1) / chords;
-    if (k > 0 && k < chords)
+  for (std::size_t k = 0; k < joints.size(); ++k) {
+    if (k > 0 && k + 1 < joints.size())
       out.m_Joints.push_back(out.m_Pts.size());
-    out.m_Pts.push_back(placed(r * std::cos(a0), r * std::sin(a0)));
-    if (k == chords)
+    const CKelCoord2D& a = joints[k];
+    out.m_Pts.push_back(placed(a.m_x, a.m_y));
+    if (k + 1 == joints.size())
       break;
-    const double x0 = r * std::cos(a0), y0 = r * std::sin(a0), x1 = r * std::cos(a1), y1 = r * std::sin(a1);
-    const double len = std::hypot(x1 - x0, y1 - y0);
+    const CKelCoord2D& b = joints[k + 1];
+    const double len = a.GetLength(b), dx = (b.m_x - a.m_x) / len, dy = (b.m_y - a.m_y) / len;
     const int pieces = static_cast<int>(std::floor(len / pitch));
     std::vector<double> at;
     for (int j = 1; j < pieces && !runOn; ++j)
-      at.push_back(static_cast<double>(j) / pieces);
+      at.push_back(len * j / pieces);
     for (; runOn && next < len; next += pitch)
-      at.push_back(next / len);
+      at.push_back(next);
     next -= runOn ? len : 0;
     for (const double t : at) {
       const double across = off(rng);
-      out.m_Pts.push_back(placed(x0 + t * (x1 - x0) - across * (y1 - y0) / len, y0 + t * (y1 - y0) + across * (x1 - x0) / len));
+      out.m_Pts.push_back(placed(a.m_x + t * dx - across * dy, a.m_y + t * dy + across * dx));
     }
   }
   return out;
@@ -122,24 +129,27 @@ ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double sc
 // or more, at 20 to 400 chords, pitches of 5 to 15 cm and 0.1 to 10 um of
 // scatter; surveyed chord by chord, or on one pitch run on over joints
 // closer than it (a point's neighbours are then the joints of its own
-// chord): every joint is a corner, and the scatter read is the survey's.
+// chord), alone or between straight sides it meets tangentially: every
+// joint is a corner, and the scatter read is the survey's.
 TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
 {
   struct Row {
     int m_Chords;
     double m_Radius, m_Span, m_Pitch, m_Scatter;
     bool m_RunOn = false;
+    double m_Lead = 0;
   };
   const Row rows[] = {{20, 15, 0.8, 0.05, 1e-7},        {60, 40, 1.0, 0.1, 3e-6},       {200, 40, 1.05, 0.07, 1e-6},
                       {400, 120, 0.9, 0.05, 1e-7},      {120, 60, 0.6, 0.12, 1e-5},     {300, 200, 0.5, 0.08, 3e-6},
                       {141, 7.28, 0.5435, 0.126, 1.4e-7, true}, {64, 8.16, 0.5435, 0.126, 1e-6, true},
-                      {400, 20, 1.2, 0.1537, 1e-7, true}};
+                      {400, 20, 1.2, 0.1537, 1e-7, true},
+                      {254, 4.36, 1.834, 0.1487, 1.8e-7, false, 19},  {222, 2.39, 1.862, 0.1757, 1e-7, false, 40}};
   std::mt19937_64 rng(7);
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.m_Chords) + " chords, pitch " + std::to_string(row.m_Pitch) + ", scatter " +
                  std::to_string(row.m_Scatter) + (row.m_RunOn ? ", run on" : ""));
     const ChordSurvey arc =
-        SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng, row.m_RunOn);
+        SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng, row.m_RunOn, row.m_Lead);
     std::vector<bool> fixed(arc.m_Pts.size(), false);
     fixed.front() = fixed.back() = true;
     const kel_reading::SurveyReading reading = kel_reading::ReadListing(arc.m_Pts, fixed, 0.025);
