@@ -393,6 +393,10 @@ double Median(std::vector<double> v)
   return *q;
 }
 
+// Whether so many points show a scatter that it can be told: a few say
+// nothing of a survey's scatter.
+bool TellsScatter(std::size_t showing) { return showing >= static_cast<std::size_t>(KelTol::SiteScatterPoints); }
+
 // Per position along the side, how far the kept chain may pass from the
 // point. An exact vertex (ExactVertex) none: the chain keeps it. Any other
 // the side's scatter tau, measured once from the points that show any (how
@@ -444,7 +448,7 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   tau = Scatter(shown, cap);
   // Where too few points show the scatter to tell it, each point's own
   // distance off its shape stands in for it.
-  const bool told = shown.size() >= static_cast<std::size_t>(KelTol::SiteScatterPoints);
+  const bool told = TellsScatter(shown.size());
   std::vector<double> tol(m, KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < m; ++j) {
     if (!exact[j])
@@ -462,8 +466,7 @@ double Residual(const Ring& pts, std::size_t k, double apart)
 
 double Scatter(std::vector<double> residuals, double cap)
 {
-  // A few points say nothing of a survey's scatter.
-  if (residuals.size() < static_cast<std::size_t>(KelTol::SiteScatterPoints))
+  if (!TellsScatter(residuals.size()))
     return KelTol::SiteOnLineExactly;
   return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * Median(std::move(residuals))));
 }

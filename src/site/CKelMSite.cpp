@@ -696,10 +696,10 @@ std::vector<std::pair<std::size_t, std::size_t>> Pinches(const std::vector<CKelC
 std::vector<Part> PartsAtPinches(const std::vector<CKelCoord2D>& pts)
 {
   std::vector<Part> parts;
+  const std::size_t n = pts.size();
   for (const auto& [i, j] : Pinches(pts)) {
     std::vector<CKelCoord2D> rest(pts.begin() + static_cast<long>(j), pts.end());
     rest.insert(rest.end(), pts.begin(), pts.begin() + static_cast<long>(i));
-    const std::size_t n = pts.size();
     for (Part part : {PartOf({pts.begin() + static_cast<long>(i), pts.begin() + static_cast<long>(j)}, j, n - (j - i)),
                       PartOf(std::move(rest), i, j - i)}) {
       if (part.m_Area > 0)
@@ -741,16 +741,17 @@ bool SameRing(const std::vector<CKelCoord2D>& a, const std::vector<CKelCoord2D>&
   return n == 0;
 }
 
-// Whether the run of a ring of n points from a over ac points holds the
-// one from b over bc.
-bool RunHolds(std::size_t a, std::size_t ac, std::size_t b, std::size_t bc, std::size_t n)
-{
-  return (b + n - a) % n + bc <= ac;
-}
+// How far point k of a ring of n points lies on from where the run that
+// part p leaves out begins.
+std::size_t Along(const Part& p, std::size_t k, std::size_t n) { return (k + n - p.m_Drop) % n; }
 
-bool RunsMeet(const Part& p, const Part& q, std::size_t n)
+// Whether the run p leaves out holds the whole run q does.
+bool Holds(const Part& p, const Part& q, std::size_t n) { return Along(p, q.m_Drop, n) + q.m_DropCount <= p.m_DropCount; }
+
+// Whether the runs p and q leave out share a point.
+bool Meet(const Part& p, const Part& q, std::size_t n)
 {
-  return (q.m_Drop + n - p.m_Drop) % n < p.m_DropCount || (p.m_Drop + n - q.m_Drop) % n < q.m_DropCount;
+  return Along(p, q.m_Drop, n) < p.m_DropCount || Along(q, p.m_Drop, n) < q.m_DropCount;
 }
 
 // Tied parts that each leave out a lobe of their own (dense outlines leave
@@ -766,9 +767,8 @@ std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord
   for (const Part* p : tied) {
     bool within = false;
     for (const Part* q : tied) {
-      const bool holds = RunHolds(q->m_Drop, q->m_DropCount, p->m_Drop, p->m_DropCount, n);
       // Of two equal runs, the first listed stands for both.
-      within |= q != p && holds && (q->m_DropCount != p->m_DropCount || q->m_Drop != p->m_Drop || q < p);
+      within |= q != p && Holds(*q, *p, n) && (q->m_DropCount != p->m_DropCount || q->m_Drop != p->m_Drop || q < p);
     }
     if (!within)
       outer.push_back(p);
@@ -776,7 +776,7 @@ std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord
   std::vector<bool> dropped(n, false);
   for (const Part* p : outer) {
     for (const Part* q : outer) {
-      if (q != p && RunsMeet(*p, *q, n))
+      if (q != p && Meet(*p, *q, n))
         return std::nullopt;
     }
     for (std::size_t k = 0; k < p->m_DropCount; ++k)
