@@ -103,7 +103,12 @@ field() {
   cut -d' ' -f"$2" <<<"$line"
 }
 
-alive() { [ -e "/proc/$1" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
+# Alive: its status line read once, so a process reaped between two looks
+# is not taken for a live one; a zombie or a dead one is gone.
+alive() {
+  local state
+  state=$(field "$1" 1) && [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
 
 # Waits for a lock on FOLDER to be held (by another process), at most a
 # minute: a test of waiting waits on what it waits for, never on a time.
