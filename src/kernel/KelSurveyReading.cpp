@@ -393,66 +393,113 @@ double Median(std::vector<double> v)
   return *q;
 }
 
+// A survey's file stores coordinates to the millimetre.
+constexpr double kFileStep = 1e-3;
+
+// Whether every point of the side lies on the millimetre: a listing as a
+// survey's file stores it.
+bool RoundedToMillimetre(const Ring& pts, const Side& side)
+{
+  const auto on = [](double c) { return std::fabs(c / kFileStep - std::round(c / kFileStep)) <= 1e-3; };
+  return std::all_of(side.begin(), side.end(), [&](std::size_t k) { return on(pts[k].m_x) && on(pts[k].m_y); });
+}
+
 // Whether so many points show a scatter that it can be told: a few say
 // nothing of a survey's scatter.
 bool TellsScatter(std::size_t showing) { return showing >= static_cast<std::size_t>(KelTol::SiteScatterPoints); }
 
-// Per position along the side, how far the kept chain may pass from the
-// point. An exact vertex (ExactVertex) none: the chain keeps it. Any other
-// the side's scatter tau, measured once from the points that show any (how
-// far each lies off the line through its neighbours, or off the circle
-// fitted to them where nearer: an arc's joints, rounded or not, show the
-// scatter and not the arc; points that show none tell nothing of it).
-// Where too few points show any to tell it, three times the point's own
-// distance off that shape where larger (a lone point a hair off a clean
-// side is that hair of noise, up to the survey's on-line distance). Never
-// more than cap.
-std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
-{
-  const std::size_t m = side.size();
-  std::vector<double> line(m, 0.0), arc(m, HUGE_VAL);
-  for (std::size_t j = 1; j + 1 < m; ++j) {
-    line[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
-    arc[j] = OffFittedArc(pts, side, j);
+// How far each point of a side lies off the line through its neighbours
+// and off the circle fitted to them (OffFittedArc); the side's ends, none.
+struct Offsets {
+  std::vector<double> m_Line, m_Arc;
+
+  Offsets(const Ring& pts, const Side& side) : m_Line(side.size(), 0.0), m_Arc(side.size(), HUGE_VAL)
+  {
+    for (std::size_t j = 1; j + 1 < side.size(); ++j) {
+      m_Line[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
+      m_Arc[j] = OffFittedArc(pts, side, j);
+    }
   }
-  const auto shownBy = [&](const std::vector<bool>& exact, const std::vector<double>& off) {
+
+  // The distances in `off` of the points that are no exact vertex and show
+  // any.
+  std::vector<double> Shown(const std::vector<bool>& exact, const std::vector<double>& off) const
+  {
     std::vector<double> shown;
-    for (std::size_t j = 1; j + 1 < m; ++j) {
+    for (std::size_t j = 1; j + 1 < off.size(); ++j) {
       if (!exact[j] && off[j] > KelTol::SiteOnLineExactly && std::isfinite(off[j]))
         shown.push_back(off[j]);
     }
     return shown;
-  };
-  // The scatter is what remains after the shape the side's points lie
-  // nearer to as a whole: the lines through each point's neighbours, or the
+  }
+
+  // The shape the points lie nearer to as a whole, whose distances are
+  // their scatter: the lines through each point's neighbours, or the
   // circles fitted to them (an arc's joints bulge off their neighbours'
   // line by the arc; on a straight side the circles bend to the scatter
-  // and miss the point between by more).
-  const auto nearer = [&](const std::vector<bool>& exact) -> const std::vector<double>& {
-    return Median(shownBy(exact, arc)) < Median(shownBy(exact, line)) ? arc : line;
-  };
-  std::vector<bool> exact(m, false);
-  // Exact vertices tell from the scatter only where it is well above the
-  // round-off they are exact to; a side scattered by less than the survey's
-  // repeat distance is read as its points lie (by so little, the scatter
-  // moves nothing), and many fits would meet some point by chance.
-  if (KelTol::SiteScatterFactor * Median(shownBy(exact, nearer(exact))) > KelTol::SiteSurveyRepeat) {
-    for (std::size_t j = 1; j + 1 < m; ++j)
-      exact[j] = ExactVertex(pts, side, j);
+  // and miss the point between by more). Told by every point but the exact
+  // ones: a point lying exactly on one shape shows no scatter, but it shows
+  // that shape is its own.
+  const std::vector<double>& Nearer(const std::vector<bool>& exact) const
+  {
+    std::vector<double> offArc, offLine;
+    for (std::size_t j = 1; j + 1 < exact.size(); ++j) {
+      if (!exact[j]) {
+        offArc.push_back(m_Arc[j]);
+        offLine.push_back(m_Line[j]);
+      }
+    }
+    return Median(std::move(offArc)) < Median(std::move(offLine)) ? m_Arc : m_Line;
   }
-  // The shape is told by the points that show the scatter, not by the
-  // exact joints: where an arc's joints outnumber the survey points
-  // between them, the points lie on their chords, below the circle.
-  const std::vector<double>& residual = nearer(exact);
-  const std::vector<double> shown = shownBy(exact, residual);
+};
+
+// The side's exact vertices (ExactVertex). They tell from the scatter only
+// where it is well above the round-off they are exact to; a side scattered
+// by less than the survey's repeat distance is read as its points lie (by
+// so little, the scatter moves nothing), and many fits would meet some
+// point by chance. A side rounded to the millimetre has none: rounding
+// leaves points exactly on their neighbours' lines by chance, at every step
+// of a staircase.
+std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets& off, bool rounded)
+{
+  std::vector<bool> exact(side.size(), false);
+  if (rounded || KelTol::SiteScatterFactor * Median(off.Shown(exact, off.Nearer(exact))) <= KelTol::SiteSurveyRepeat)
+    return exact;
+  for (std::size_t j = 1; j + 1 < side.size(); ++j)
+    exact[j] = ExactVertex(pts, side, j);
+  return exact;
+}
+
+// Per position along the side, how far the kept chain may pass from the
+// point. An exact vertex none: the chain keeps it. Any other the side's
+// scatter tau, measured once from the points that show any, off the shape
+// they lie nearer to (an arc's joints, rounded or not, show the scatter and
+// not the arc; points that show none tell nothing of it). Where too few
+// points show any to tell it, three times the point's own distance off
+// that shape where larger (a lone point a hair off a clean side is that
+// hair of noise, up to the survey's on-line distance). Never more than cap.
+std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
+{
+  const Offsets off(pts, side);
+  const bool rounded = RoundedToMillimetre(pts, side);
+  const std::vector<bool> exact = ExactVertices(pts, side, off, rounded);
+  // The shape is told by the points once the exact joints are left out:
+  // where an arc's joints outnumber the survey points between them, the
+  // points lie on their chords, below the circle.
+  const std::vector<double> shown = off.Shown(exact, off.Nearer(exact));
   tau = Scatter(shown, cap);
-  // Where too few points show the scatter to tell it, each point's own
-  // distance off its shape stands in for it.
   const bool told = TellsScatter(shown.size());
-  std::vector<double> tol(m, KelTol::SiteOnLineExactly);
-  for (std::size_t j = 1; j + 1 < m; ++j) {
+  // A rounded side's points stray off its line by up to half a
+  // millimetre's diagonal, and a chord's own ends as far: however few of
+  // them the rounding leaves off their neighbours' lines, and by however
+  // little, the side is read with no less.
+  if (told && rounded)
+    tau = std::max(tau, std::min(cap, std::sqrt(2.0) * kFileStep));
+  std::vector<double> tol(side.size(), KelTol::SiteOnLineExactly);
+  for (std::size_t j = 1; j + 1 < side.size(); ++j) {
+    const double own = std::min(off.m_Line[j], off.m_Arc[j]);
     if (!exact[j])
-      tol[j] = told ? tau : std::max(tau, std::min(3 * std::min(line[j], arc[j]), std::min(cap, KelTol::SiteOnLine)));
+      tol[j] = told ? tau : std::max(tau, std::min(3 * own, std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
 }

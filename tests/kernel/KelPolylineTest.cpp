@@ -17,17 +17,21 @@
 // a corner read `slide` along the next side beyond a bend of `bend`
 // degrees; turned and moved up to 3e5 m, listed either way. Read between
 // fixed ends: scatter alone leaves no corner inside the side, and every
-// listing keeps as many points either way round.
+// listing keeps as many points either way round. Rounded to the millimetre
+// where it lies, as a survey's file stores it, the side's staircase is no
+// corner either.
 TEST(KelPolyline, ScatteredSidesReadAsOneLineEitherWay)
 {
   struct Row {
     double s, slide, bend, bow;
     bool draws;  // once read as one side with the corner's slide
+    bool rounded = false;
   };
   const Row rows[] = {
       {0, 0, 0, 0, true},           {1e-3, 0, 0, 0, true},        {1e-3, 0.06, 2, 0, true},
       {1e-3, 0.09, 2, 0, true},     {1.3e-3, 0, 0, 0, false},     {1e-3, 0.3, 2, 0, false},
       {1e-3, 0.06, 10, 0, false},   {0, 0, 0, 1.5e-3, false},     {0, 0, 0, 0.9e-3, true},
+      {0, 0, 0, 0, true, true},     {2e-4, 0, 0, 0, true, true},
   };
   std::mt19937_64 rng(1106);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -47,13 +51,15 @@ TEST(KelPolyline, ScatteredSidesReadAsOneLineEitherWay)
         local.emplace_back(length + along * std::cos(b), along * std::sin(b));
       local.emplace_back(length + row.slide * std::cos(b), row.slide * std::sin(b));
       std::vector<CKelCoord2D> pts;
+      const auto mm = [&](double v) { return row.rounded ? std::round(v * 1e3) / 1e3 : v; };
       for (const CKelCoord2D& p : local)
-        pts.emplace_back(far + c * p.m_x - s * p.m_y, -far + s * p.m_x + c * p.m_y);
+        pts.emplace_back(mm(far + c * p.m_x - s * p.m_y), mm(-far + s * p.m_x + c * p.m_y));
       std::vector<bool> fixed(pts.size(), false);
       fixed.front() = fixed.back() = true;
       const std::vector<bool> corner = kel_reading::ReadListing(pts, fixed, 0.025).m_Corner;
       const std::string what = "scatter " + std::to_string(row.s) + ", slide " + std::to_string(row.slide) + ", bend " +
-                               std::to_string(row.bend) + ", bow " + std::to_string(row.bow);
+                               std::to_string(row.bend) + ", bow " + std::to_string(row.bow) +
+                               (row.rounded ? ", rounded" : "");
       if (row.slide == 0 && row.bow == 0) {
         EXPECT_EQ(std::count(corner.begin(), corner.end(), true), 2) << what;
       }
@@ -154,10 +160,34 @@ TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
     fixed.front() = fixed.back() = true;
     const kel_reading::SurveyReading reading = kel_reading::ReadListing(arc.m_Pts, fixed, 0.025);
     const std::vector<bool>& corner = reading.m_Corner;
-    // The scatter read is the survey's, not the depth of the chords below
-    // the arc the survey points lie on.
-    EXPECT_LE(reading.m_Scatter[1], 5 * row.m_Scatter + KelTol::SiteOnLineExactly);
+    // The scatter read is the survey's (a few times it: the reading takes
+    // five times a median of what the points show), not the depth of the
+    // chords below the arc the survey points lie on (hundreds of times it).
+    EXPECT_LE(reading.m_Scatter[1], 8 * row.m_Scatter + KelTol::SiteOnLineExactly);
     const auto lost = std::count_if(arc.m_Joints.begin(), arc.m_Joints.end(), [&](std::size_t j) { return !corner[j]; });
     EXPECT_EQ(lost, 0);
   }
+}
+
+// A reverse arc's road surveyed on one pitch carried on over its joints,
+// with no scatter: the chords outnumber the survey points, and the points
+// lie exactly on their chords. The scatter read is round-off, however far
+// the few points beside a joint lie off the line across it.
+TEST(KelPolyline, ARunOnSurveyOnExactChordsReadsNoScatter)
+{
+  std::ifstream in(std::string(TEST_DATA_DIR) + "/run_on_reverse_arc_on_exact_chords.txt");
+  std::string comment;
+  std::getline(in, comment);
+  double cap = 0, x = 0, y = 0;
+  int fixedHere = 0;
+  in >> cap;
+  std::vector<CKelCoord2D> pts;
+  std::vector<bool> fixed;
+  while (in >> x >> y >> fixedHere) {
+    pts.emplace_back(x, y);
+    fixed.push_back(fixedHere != 0);
+  }
+  ASSERT_EQ(pts.size(), 310u);
+  const kel_reading::SurveyReading reading = kel_reading::ReadListing(pts, fixed, cap);
+  EXPECT_LE(*std::max_element(reading.m_Scatter.begin(), reading.m_Scatter.end()), KelTol::SiteOnLineExactly);
 }
