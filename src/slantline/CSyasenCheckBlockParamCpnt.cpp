@@ -121,10 +121,13 @@ bool CSyasenCheckBlockParam::CheckBaseLine(const CSyasenCheckSiteRuns& runs, CRo
   const CKelHSite* stored = runs.Stored();
   if (!ValidEdge(stored, m_SiteNo))
     return false;
-  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(m_SiteNo, m_BegPoint, m_EndPoint);
+  // The edge as the check reads it (NamedEdge): a caller asks for the base
+  // line before the check, through a piece a fold took away too.
+  const int named = runs.NamedEdge(m_SiteNo, m_BegPoint, m_EndPoint);
+  const CSyasenCheckSiteRuns::CheckedSide checked = runs.Checked(named, m_BegPoint, m_EndPoint);
   const int run = checked.m_First;
   const CKelHSite* site = run >= 0 ? runs.Site() : stored;
-  const int edge = run >= 0 ? run : m_SiteNo;
+  const int edge = run >= 0 ? run : named;
   // Runs joined into the checked side are measured as one edge.
   const CKelSiteTable& v = checked.Joined() ? runs.SideRecord(checked) : site->Vertex(edge);
   const CKelCoord2D& next = checked.Joined() ? checked.m_End : site->Vertex(edge + 1);

@@ -278,7 +278,8 @@ TEST(BaseBlocks, TheRadialFormOfAnArcChordIsBoundedByItsRaysAndItsOwnBisectors)
 // tiny size of 5 cm, whose stub folds into the side beside it, a run whose
 // line passes within the tiny size of the checked chord's far end. A copy
 // may move the joint along its chords by its gap over the sine of the
-// turn, and the allowance with it.
+// turn, and the allowance with it. The base line asked for before the
+// check runs along the side as well.
 TEST(BaseBlocks, ASideNamedThroughTheEdgeOfADoubledCornerChecksThatSide)
 {
   struct Driver : CSyasenCheck {};
@@ -312,6 +313,12 @@ TEST(BaseBlocks, ASideNamedThroughTheEdgeOfADoubledCornerChecksThatSide)
       p.m_SrcBlock.AddBlock(LotBlock(Site(lot.corners), 10));
       TestCheckBlock blk;
       Driver drv;
+      // The base line a caller asks for before the check (to lay the
+      // check points along) runs along the checked side too.
+      CRoadLineParam line;
+      EXPECT_TRUE(blk.GetBaseLine(&drv, &site, &p, 1, line, 0.0));
+      const double len = beg.GetLength(end);
+      EXPECT_GT((line.m_Cos * (end.m_x - beg.m_x) + line.m_Sin * (end.m_y - beg.m_y)) / len, 0.999) << no;
       *err = p.CreateBlock1(&drv, &site, &blk, 0);
       EXPECT_EQ(p.m_SiteNo, no);
       return PlanArea(p.m_BaseBlock);
