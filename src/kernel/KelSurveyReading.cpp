@@ -287,10 +287,22 @@ std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j
   return out;
 }
 
+// Whether two of the points `of`, besides u and w, lie on the circle.
+bool MetTwice(const Circle& arc, const Ring& pts, const std::vector<std::size_t>& of, std::size_t u, std::size_t w,
+              double exactly)
+{
+  int met = 0;
+  for (const std::size_t v : of) {
+    if (v != u && v != w && arc.Off(pts[v]) <= exactly && ++met == 2)
+      return true;
+  }
+  return false;
+}
+
 // Whether point k is exactly, to round-off, a vertex of what its
 // neighbours draw: where the lines through the two points either side
 // cross, or on a circle through it and four of its neighbours, one at
-// least either side of it or the four nearest on one side. A corner between
+// least either side of it or all four on one side. A corner between
 // sides listed exactly, and an arc's joints however many survey points lie
 // between them, are such points; a point a survey scattered is not, though
 // it may meet one circle by chance.
@@ -308,27 +320,27 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
   const std::size_t b1 = Beyond(pts, k, -1, apart), a1 = Beyond(pts, k, 1, apart);
   if (OnBothLines(pts[Beyond(pts, b1, -1, apart)], pts[b1], pts[a1], pts[Beyond(pts, a1, 1, apart)], pts[k]))
     return true;
-  // An arc's end joint (a tangent point) has the arc on one side only.
+  // An arc's end joint (a tangent point, or where a reverse arc turns) has
+  // the arc on one side only: the circle through it and two neighbours
+  // there, met by two more of them (survey points between the joints lie
+  // below it, on their chords).
   for (const std::vector<std::size_t>* one : {&before, &after}) {
     const std::vector<std::size_t>& q = *one;
-    if (q.size() < 4)
-      continue;
-    const Circle arc(pts[q[0]], pts[q[1]], pts[q[2]]);
-    if (arc.Off(pts[k]) <= exactly && arc.Off(pts[q[3]]) <= exactly)
-      return true;
+    for (std::size_t a = 0; a < q.size(); ++a) {
+      for (std::size_t b = a + 1; b < q.size(); ++b) {
+        const Circle arc(pts[q[a]], pts[k], pts[q[b]]);
+        if (arc.m_Drawn && MetTwice(arc, pts, q, q[a], q[b], exactly))
+          return true;
+      }
+    }
   }
   // The circle through a neighbour either side and the point itself, met
   // by two more of its neighbours.
   for (const std::size_t u : before) {
     for (const std::size_t w : after) {
       const Circle arc(pts[u], pts[k], pts[w]);
-      if (!arc.m_Drawn)
-        continue;
-      int met = 0;
-      for (const std::size_t v : all) {
-        if (v != u && v != w && arc.Off(pts[v]) <= exactly && ++met == 2)
-          return true;
-      }
+      if (arc.m_Drawn && MetTwice(arc, pts, all, u, w, exactly))
+        return true;
     }
   }
   return false;

@@ -90,13 +90,21 @@ struct ChordSurvey {
 };
 
 ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double scatter, std::mt19937_64& rng,
-                      bool runOn = false, double lead = 0)
+                      bool runOn = false, double lead = 0, int reverseChords = 0, double reverseRadius = 0)
 {
   std::vector<CKelCoord2D> joints;
   if (lead > 0)
     joints.emplace_back(r, -lead);
   for (int k = 0; k <= chords; ++k)
     joints.emplace_back(r * std::cos(span * k / chords), r * std::sin(span * k / chords));
+  // A reverse arc on from its end, turning back by as much: its centre
+  // lies beyond the end, away from the first arc's.
+  const double grow = 1 + reverseRadius / r;
+  const CKelCoord2D centre(joints.back().m_x * grow, joints.back().m_y * grow);
+  for (int k = 1; k <= reverseChords; ++k) {
+    const double a = span + KelAngle::Pi - span * k / reverseChords;
+    joints.emplace_back(centre.m_x + reverseRadius * std::cos(a), centre.m_y + reverseRadius * std::sin(a));
+  }
   if (lead > 0)
     joints.emplace_back(r * std::cos(span) - lead * std::sin(span), r * std::sin(span) + lead * std::cos(span));
   double next = pitch;  // run on: how far along the next edge its first point lies
@@ -135,8 +143,9 @@ ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double sc
 // or more, at 20 to 400 chords, pitches of 5 to 15 cm and 0.1 to 10 um of
 // scatter; surveyed chord by chord, or on one pitch run on over joints
 // closer than it (a point's neighbours are then the joints of its own
-// chord), alone or between straight sides it meets tangentially: every
-// joint is a corner, and the scatter read is the survey's.
+// chord), alone, between straight sides it meets tangentially or running
+// on into a reverse arc: every joint is a corner, and the scatter read is
+// the survey's.
 TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
 {
   struct Row {
@@ -144,18 +153,23 @@ TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
     double m_Radius, m_Span, m_Pitch, m_Scatter;
     bool m_RunOn = false;
     double m_Lead = 0;
+    int m_ReverseChords = 0;
+    double m_ReverseRadius = 0;
   };
   const Row rows[] = {{20, 15, 0.8, 0.05, 1e-7},        {60, 40, 1.0, 0.1, 3e-6},       {200, 40, 1.05, 0.07, 1e-6},
                       {400, 120, 0.9, 0.05, 1e-7},      {120, 60, 0.6, 0.12, 1e-5},     {300, 200, 0.5, 0.08, 3e-6},
                       {141, 7.28, 0.5435, 0.126, 1.4e-7, true}, {64, 8.16, 0.5435, 0.126, 1e-6, true},
                       {400, 20, 1.2, 0.1537, 1e-7, true},
-                      {254, 4.36, 1.834, 0.1487, 1.8e-7, false, 19},  {222, 2.39, 1.862, 0.1757, 1e-7, false, 40}};
+                      {254, 4.36, 1.834, 0.1487, 1.8e-7, false, 19},  {222, 2.39, 1.862, 0.1757, 1e-7, false, 40},
+                      {83, 9.21, 0.6237, 0.1978, 0, true, 0.31, 197, 6.32}, {83, 9.21, 0.6237, 0.1978, 0, true, 0.13, 197, 6.32}};
   std::mt19937_64 rng(7);
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.m_Chords) + " chords, pitch " + std::to_string(row.m_Pitch) + ", scatter " +
-                 std::to_string(row.m_Scatter) + (row.m_RunOn ? ", run on" : ""));
+                 std::to_string(row.m_Scatter) + (row.m_RunOn ? ", run on" : "") + ", lead " +
+                 std::to_string(row.m_Lead) + (row.m_ReverseChords > 0 ? ", reversed" : ""));
     const ChordSurvey arc =
-        SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng, row.m_RunOn, row.m_Lead);
+        SurveyArc(row.m_Chords, row.m_Radius, row.m_Span, row.m_Pitch, row.m_Scatter, rng, row.m_RunOn, row.m_Lead,
+                  row.m_ReverseChords, row.m_ReverseRadius);
     std::vector<bool> fixed(arc.m_Pts.size(), false);
     fixed.front() = fixed.back() = true;
     const kel_reading::SurveyReading reading = kel_reading::ReadListing(arc.m_Pts, fixed, 0.025);
