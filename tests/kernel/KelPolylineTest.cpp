@@ -183,25 +183,62 @@ TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
   }
 }
 
+namespace {
+
+// A listing from a data file: a comment line, the reading's cap, then each
+// point's x, y and whether it is fixed.
+struct ListingFile {
+  double m_Cap = 0;
+  std::vector<CKelCoord2D> m_Pts;
+  std::vector<bool> m_Fixed;
+};
+
+ListingFile ReadListingFile(const std::string& name)
+{
+  std::ifstream in(std::string(TEST_DATA_DIR) + "/" + name);
+  std::string comment;
+  std::getline(in, comment);
+  ListingFile out;
+  in >> out.m_Cap;
+  double x = 0, y = 0;
+  int fixed = 0;
+  while (in >> x >> y >> fixed) {
+    out.m_Pts.emplace_back(x, y);
+    out.m_Fixed.push_back(fixed != 0);
+  }
+  return out;
+}
+
+}  // namespace
+
 // A reverse arc's road surveyed on one pitch carried on over its joints,
 // with no scatter: the chords outnumber the survey points, and the points
 // lie exactly on their chords. The scatter read is round-off, however far
 // the few points beside a joint lie off the line across it.
 TEST(KelPolyline, ARunOnSurveyOnExactChordsReadsNoScatter)
 {
-  std::ifstream in(std::string(TEST_DATA_DIR) + "/run_on_reverse_arc_on_exact_chords.txt");
-  std::string comment;
-  std::getline(in, comment);
-  double cap = 0, x = 0, y = 0;
-  int fixedHere = 0;
-  in >> cap;
-  std::vector<CKelCoord2D> pts;
-  std::vector<bool> fixed;
-  while (in >> x >> y >> fixedHere) {
-    pts.emplace_back(x, y);
-    fixed.push_back(fixedHere != 0);
-  }
-  ASSERT_EQ(pts.size(), 310u);
-  const kel_reading::SurveyReading reading = kel_reading::ReadListing(pts, fixed, cap);
+  const ListingFile lot = ReadListingFile("run_on_reverse_arc_on_exact_chords.txt");
+  ASSERT_EQ(lot.m_Pts.size(), 310u);
+  const kel_reading::SurveyReading reading = kel_reading::ReadListing(lot.m_Pts, lot.m_Fixed, lot.m_Cap);
   EXPECT_LE(*std::max_element(reading.m_Scatter.begin(), reading.m_Scatter.end()), KelTol::SiteOnLineExactly);
+}
+
+// A side listed every 6.9 mm up to a bend of 2.4 degrees, rounded to the
+// millimetre: three rounded points often lie exactly on one line, so the
+// steps of the staircase are no exact vertices: the bend is read as one
+// corner, within 2 cm of the listed one, and the lot's other corners as
+// listed.
+TEST(KelPolyline, ADenseSideRoundedToTheMillimetreKeepsOneCornerAtItsBend)
+{
+  const ListingFile lot = ReadListingFile("dense_side_rounded_into_a_bend.txt");
+  ASSERT_EQ(lot.m_Pts.size(), 307u);
+  const std::vector<bool> corner = kel_reading::ReadListing(lot.m_Pts, lot.m_Fixed, lot.m_Cap).m_Corner;
+  // The clean lot's corners, as listed; the bend is the point at (-19.406, 0).
+  EXPECT_EQ(std::count(corner.begin(), corner.end(), true), 7);
+  for (std::size_t k = 0; k < corner.size(); ++k) {
+    const CKelCoord2D& p = lot.m_Pts[k];
+    if (corner[k] && std::fabs(p.m_y) < 0.01 && p.m_x < -1) {
+      EXPECT_NEAR(p.m_x, -19.406, 0.02) << k;
+    }
+  }
 }
