@@ -409,7 +409,9 @@ double Median(std::vector<double> v)
 constexpr double kFileStep = 1e-3;
 
 // Whether every point of the side lies on the millimetre: a listing as a
-// survey's file stores it.
+// survey's file stores it. On it means within a thousandth of a step, far
+// above the round-off of coordinates 3e5 m out and far below any digit a
+// survey writes.
 bool RoundedToMillimetre(const Ring& pts, const Side& side)
 {
   const auto on = [](double c) { return std::fabs(c / kFileStep - std::round(c / kFileStep)) <= 1e-3; };
@@ -509,9 +511,10 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
     tau = std::max(tau, std::min(cap, std::sqrt(2.0) * kFileStep));
   std::vector<double> tol(side.size(), KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
+    if (exact[j])
+      continue;
     const double own = std::min(off.m_Line[j], off.m_Arc[j]);
-    if (!exact[j])
-      tol[j] = told ? tau : std::max(tau, std::min(3 * own, std::min(cap, KelTol::SiteOnLine)));
+    tol[j] = told ? tau : std::max(tau, std::min(3 * own, std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
 }
