@@ -467,17 +467,39 @@ struct Offsets {
   }
 };
 
-// The side's exact vertices (ExactVertex). They tell from the scatter only
-// where it is well above the round-off they are exact to; a side scattered
-// by less than the survey's repeat distance is read as its points lie (by
-// so little, the scatter moves nothing), and many fits would meet some
-// point by chance. A side rounded to the millimetre has none: rounding
-// leaves points exactly on their neighbours' lines by chance, at every step
-// of a staircase.
+// Whether `found` exact vertices tell from the scatter of the side's other
+// points, whose median distance off their shape is `median`: ExactVertex
+// tries some two thousand fits at each point and asks two more points to
+// meet one within round-off, so a scattered point passes as exact by
+// chance about (round-off / scatter)^2 times that, and over the side some
+// number of them, E, is expected. The exact vertices tell where so many
+// would pass by chance in fewer than one listing in a thousand (the tail of
+// a Poisson count of mean E): an arc's joints, many more than chance gives,
+// do; a lone point meeting a fit on a side scattered by a fraction of a
+// micrometre does not, and is held no tighter than the scatter. (Scatter
+// uniform by s leaves a median of about s / 2 off the shape.)
+bool ExactnessTells(std::size_t found, std::size_t points, double median)
+{
+  const double m = KelTol::SiteArcNeighbours, pairs = 0.5 * (m - 2) * (m - 3), across = 0.5 * (2 * m - 2) * (2 * m - 3);
+  const double fits = 2 * (0.5 * m * (m - 1)) * pairs + m * m * across;
+  const double chance = KelTol::SiteOnArcExactly / (2 * median);
+  const double expected = static_cast<double>(points) * fits * chance * chance;
+  double below = 0, term = std::exp(-expected);  // the chance of fewer than `found`
+  for (std::size_t i = 0; i < found && below < 1; ++i) {
+    below += term;
+    term *= expected / static_cast<double>(i + 1);
+  }
+  return 1 - below < 1e-3;
+}
+
+// The side's exact vertices (ExactVertex): none where no point shows any
+// distance off its shape (there is nothing to tell them from), and none on
+// a side rounded to the millimetre: rounding leaves points exactly on their
+// neighbours' lines by chance, at every step of a staircase.
 std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets& off, bool rounded)
 {
   std::vector<bool> exact(side.size(), false);
-  if (rounded || KelTol::SiteScatterFactor * Median(off.Shown(exact, off.Nearer(exact))) <= KelTol::SiteSurveyRepeat)
+  if (rounded || off.Shown(exact, off.Nearer(exact)).empty())
     return exact;
   for (std::size_t j = 1; j + 1 < side.size(); ++j)
     exact[j] = ExactVertex(pts, side, j);
@@ -503,6 +525,8 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   const std::vector<double> shown = off.Shown(exact, off.Nearer(exact));
   tau = Scatter(shown, cap);
   const bool told = TellsScatter(shown.size());
+  const auto found = static_cast<std::size_t>(std::count(exact.begin(), exact.end(), true));
+  const bool tells = !told || ExactnessTells(found, side.size(), Median(shown));
   // A rounded side's points stray off its line by up to half a
   // millimetre's diagonal, and a chord's own ends as far: however few of
   // them the rounding leaves off their neighbours' lines, and by however
@@ -511,8 +535,10 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
     tau = std::max(tau, std::min(cap, std::sqrt(2.0) * kFileStep));
   std::vector<double> tol(side.size(), KelTol::SiteOnLineExactly);
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
-    if (exact[j])
+    if (exact[j]) {
+      tol[j] = tells ? KelTol::SiteOnLineExactly : tau;
       continue;
+    }
     const double own = std::min(off.m_Line[j], off.m_Arc[j]);
     tol[j] = told ? tau : std::max(tau, std::min(3 * own, std::min(cap, KelTol::SiteOnLine)));
   }
