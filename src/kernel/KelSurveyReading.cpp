@@ -270,14 +270,13 @@ std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const s
 // stepping by step (+1 or -1) and never past the side's ends, each farther
 // than round-off from the one before: a point listed again beside another
 // is no neighbour of its own.
-std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j, std::ptrdiff_t step)
+std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j, std::ptrdiff_t step,
+                                std::size_t count = KelTol::SiteArcNeighbours)
 {
   std::vector<std::size_t> out;
   const CKelCoord2D* last = &pts[side[j]];
   for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(j) + step;
-       at >= 0 && at < static_cast<std::ptrdiff_t>(side.size()) &&
-       out.size() < static_cast<std::size_t>(KelTol::SiteArcNeighbours);
-       at += step) {
+       at >= 0 && at < static_cast<std::ptrdiff_t>(side.size()) && out.size() < count; at += step) {
     const CKelCoord2D& p = pts[side[static_cast<std::size_t>(at)]];
     if (Len(p.m_x - last->m_x, p.m_y - last->m_y) > KelTol::SiteOnLineExactly) {
       out.push_back(side[static_cast<std::size_t>(at)]);
@@ -301,46 +300,51 @@ bool MetTwice(const Circle& arc, const Ring& pts, const std::vector<std::size_t>
 
 // Whether point k is exactly, to round-off, a vertex of what its
 // neighbours draw: where the lines through the two points either side
-// cross, or on a circle through it and four of its neighbours, one at
-// least either side of it or all four on one side. A corner between
-// sides listed exactly, and an arc's joints however many survey points lie
-// between them, are such points; a point a survey scattered is not, though
-// it may meet one circle by chance.
+// cross, or on a circle through it, a neighbour either side and two more of
+// its neighbours. A corner between sides listed exactly, and an arc's
+// joints however many survey points lie between them, are such points; a
+// point a survey scattered is not, though it may meet one circle by chance.
 bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
 {
   const std::size_t k = side[j];
-  const std::vector<std::size_t> before = Beside(pts, side, j, -1);
-  const std::vector<std::size_t> after = Beside(pts, side, j, 1);
-  std::vector<std::size_t> all(before);
-  all.insert(all.end(), after.begin(), after.end());
-  const double exactly = KelTol::SiteOnArcExactly;
   // A corner's sides may run on past the side's ends (a corner listed again
   // beside itself ends a side there).
   const double apart = KelTol::SiteOnLineExactly;
   const std::size_t b1 = Beyond(pts, k, -1, apart), a1 = Beyond(pts, k, 1, apart);
   if (OnBothLines(pts[Beyond(pts, b1, -1, apart)], pts[b1], pts[a1], pts[Beyond(pts, a1, 1, apart)], pts[k]))
     return true;
-  // An arc's end joint (a tangent point, or where a reverse arc turns) has
-  // the arc on one side only: the circle through it and two neighbours
-  // there, met by two more of them (survey points between the joints lie
-  // below it, on their chords).
-  for (const std::vector<std::size_t>* one : {&before, &after}) {
-    const std::vector<std::size_t>& q = *one;
-    for (std::size_t a = 0; a < q.size(); ++a) {
-      for (std::size_t b = a + 1; b < q.size(); ++b) {
-        const Circle arc(pts[q[a]], pts[k], pts[q[b]]);
-        if (arc.m_Drawn && MetTwice(arc, pts, q, q[a], q[b], exactly))
-          return true;
-      }
-    }
-  }
-  // The circle through a neighbour either side and the point itself, met
-  // by two more of its neighbours.
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1);
+  const std::vector<std::size_t> after = Beside(pts, side, j, 1);
+  std::vector<std::size_t> all(before);
+  all.insert(all.end(), after.begin(), after.end());
   for (const std::size_t u : before) {
     for (const std::size_t w : after) {
       const Circle arc(pts[u], pts[k], pts[w]);
-      if (arc.m_Drawn && MetTwice(arc, pts, all, u, w, exactly))
+      if (arc.m_Drawn && MetTwice(arc, pts, all, u, w, KelTol::SiteOnArcExactly))
         return true;
+    }
+  }
+  return false;
+}
+
+// Whether point k is an arc's end joint (a tangent point, or where a
+// reverse arc turns), which has the arc on one side only: on the circle
+// through it and two neighbours there, met by two more of them (survey
+// points between the joints lie below it, on their chords). Twice as many
+// neighbours are looked among as either side: four more joints on one side
+// are needed where a survey lists as many points between joints as there
+// are joints.
+bool EndJoint(const Ring& pts, const Side& side, std::size_t j)
+{
+  const std::size_t k = side[j];
+  for (const std::ptrdiff_t step : {-1, 1}) {
+    const std::vector<std::size_t> q = Beside(pts, side, j, step, 2 * KelTol::SiteArcNeighbours);
+    for (std::size_t a = 0; a < q.size(); ++a) {
+      for (std::size_t b = a + 1; b < q.size(); ++b) {
+        const Circle arc(pts[q[a]], pts[k], pts[q[b]]);
+        if (arc.m_Drawn && MetTwice(arc, pts, q, q[a], q[b], KelTol::SiteOnArcExactly))
+          return true;
+      }
     }
   }
   return false;
@@ -469,19 +473,23 @@ struct Offsets {
 
 // Whether `found` exact vertices tell from the scatter of the side's other
 // points, whose median distance off their shape is `median`: ExactVertex
-// tries some two thousand fits at each point and asks two more points to
-// meet one within round-off, so a scattered point passes as exact by
-// chance about (round-off / scatter)^2 times that, and over the side some
-// number of them, E, is expected. The exact vertices tell where so many
-// would pass by chance in fewer than one listing in a thousand (the tail of
-// a Poisson count of mean E): an arc's joints, many more than chance gives,
-// do; a lone point meeting a fit on a side scattered by a fraction of a
-// micrometre does not, and is held no tighter than the scatter. (Scatter
-// uniform by s leaves a median of about s / 2 off the shape.)
+// and EndJoint try up to some eight thousand fits at a point and ask two
+// more points to meet one within round-off, so a scattered point passes as
+// exact by chance about (round-off / scatter)^2 times that, and over the
+// side some number of them, E, is expected. The exact vertices tell where
+// so many would pass by chance in fewer than one listing in a thousand
+// (the tail of a Poisson count of mean E): an arc's joints, many more than
+// chance gives, do; a lone point meeting a fit on a side scattered by a
+// fraction of a micrometre does not, and is held no tighter than the
+// scatter. (Scatter uniform by s leaves a median of about s / 2 off the
+// shape.)
 bool ExactnessTells(std::size_t found, std::size_t points, double median)
 {
-  const double m = KelTol::SiteArcNeighbours, pairs = 0.5 * (m - 2) * (m - 3), across = 0.5 * (2 * m - 2) * (2 * m - 3);
-  const double fits = 2 * (0.5 * m * (m - 1)) * pairs + m * m * across;
+  // Pairs of k things: fits across a point among its neighbours either side
+  // (ExactVertex), one-sided fits among twice as many (EndJoint).
+  const auto pairs = [](double k) { return k * (k - 1) / 2; };
+  const double m = KelTol::SiteArcNeighbours;
+  const double fits = 2 * pairs(2 * m) * pairs(2 * m - 2) + m * m * pairs(2 * m - 2);
   const double chance = KelTol::SiteOnArcExactly / (2 * median);
   const double expected = static_cast<double>(points) * fits * chance * chance;
   double below = 0, term = std::exp(-expected);  // the chance of fewer than `found`
@@ -492,7 +500,7 @@ bool ExactnessTells(std::size_t found, std::size_t points, double median)
   return 1 - below < 1e-3;
 }
 
-// The side's exact vertices (ExactVertex): none where no point shows any
+// The side's exact vertices (ExactVertex, EndJoint): none where no point shows any
 // distance off its shape (there is nothing to tell them from), and none on
 // a side rounded to the millimetre: rounding leaves points exactly on their
 // neighbours' lines by chance, at every step of a staircase.
@@ -503,6 +511,18 @@ std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets
     return exact;
   for (std::size_t j = 1; j + 1 < side.size(); ++j)
     exact[j] = ExactVertex(pts, side, j);
+  // An arc's end joint is looked for only beside the arc's other joints,
+  // which are exact vertices of their own: most points of a scattered side
+  // have none near, and are spared its many fits.
+  const std::size_t reach = 2 * KelTol::SiteArcNeighbours;
+  std::vector<bool> end(side.size(), false);
+  for (std::size_t j = 1; j + 1 < side.size(); ++j) {
+    const auto from = exact.begin() + static_cast<std::ptrdiff_t>(j > reach ? j - reach : 0);
+    const auto to = exact.begin() + static_cast<std::ptrdiff_t>(std::min(side.size(), j + reach + 1));
+    end[j] = !exact[j] && std::find(from, to, true) != to && EndJoint(pts, side, j);
+  }
+  for (std::size_t j = 1; j + 1 < side.size(); ++j)
+    exact[j] = exact[j] || end[j];
   return exact;
 }
 
