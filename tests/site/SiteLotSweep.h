@@ -19,12 +19,16 @@
 //    of any side listed every 1 mm to 10 cm, points exactly on chords, a
 //    corner listed again outside up to the tiny size away, a corner of a
 //    triangle or beside a corner cut listed again in any direction, an
-//    arc's chords surveyed every 5 to 20 cm with up to 0.1 mm of scatter), with
-//    its size s: how far it moves the outline;
+//    arc's chords surveyed every 5 to 20 cm with up to 0.1 mm of scatter,
+//    evenly, at uneven places or on a pitch carried on over the joints, a
+//    straight side listed with up to 5 mm of scatter, a joint listed again
+//    up to 5 mm away, the listing rounded to the millimetre), with its
+//    size s: how far it moves the outline;
 //  - a placement: turned, moved 3e5 m, mirrored; results are brought back
 //    into the lot's own frame (Back) to be compared.
 // Lots run from 8 m to 600 m; road widths, poles and chamfers keep their
-// real sizes whatever the lot's.
+// real sizes whatever the lot's. Curved roads (an arc tangent to straights,
+// a reverse arc, a rounded corner) are listed as 20 to 400 chords.
 
 #include <algorithm>
 #include <cctype>
@@ -148,16 +152,23 @@ private:
 };
 
 // The families a sweep draws from. MakeLot(rng) draws from the first
-// kFirstFamilies only, so the sweeps sharing it keep their lots; the later
+// kFirstFamilies only, so the sweeps sharing it keep their lots; the next
 // ones (an arc of up to 400 chords, two roads of one width meeting at a
-// bend) come from MakeWideLot, on a generator of their own.
-enum class Family { Rectangle, LLot, FlagLot, Arc, BentFrontage, Chamfer, DenseSide, TwoRoads, ChordedArc, RoadBend, Count };
+// bend) come from MakeWideLot, and the curved roads after kWideFamilies (an
+// arc tangent to straight roads, a reverse arc, a corner between roads
+// rounded by an arc) from MakeCurvedLot, each on a generator of its own.
+enum class Family {
+  Rectangle, LLot, FlagLot, Arc, BentFrontage, Chamfer, DenseSide, TwoRoads, ChordedArc, RoadBend,
+  TangentArc, ReverseArc, RoundedCorner, Count
+};
 inline constexpr int kFirstFamilies = 8;
+inline constexpr int kWideFamilies = 10;
 
 inline const char* FamilyName(Family f)
 {
   static const char* const names[] = {"rectangle", "L lot", "flag lot", "arc frontage", "bent frontage",
-                                      "chamfer", "dense side", "two roads at a corner", "chorded arc", "road bend"};
+                                      "chamfer", "dense side", "two roads at a corner", "chorded arc", "road bend",
+                                      "tangent arc", "reverse arc", "rounded corner"};
   return names[static_cast<int>(f)];
 }
 
@@ -178,6 +189,95 @@ inline Lot ArcLot(const std::string& name, double w, double h, double road, int 
   }
   const double top = std::max(0.0, -sag) + h;
   return b.Corner(w, 0).Corner(w, top).Corner(0, top).Done();
+}
+
+// N joints of an arc about `centre` of radius r, from angle a0 on (a1, the
+// arc's end, is the next side's corner), each starting a chord of its own.
+inline void ArcJoints(LotBuilder& b, const CKelCoord2D& centre, double r, double a0, double a1, int chords,
+                      SideKind kind, double width)
+{
+  for (int k = 0; k < chords; ++k) {
+    const double a = a0 + (a1 - a0) * k / chords;
+    b.Corner(centre.m_x + r * std::cos(a), centre.m_y + r * std::sin(a), kind, width);
+  }
+}
+
+// 20 to 400 chords, fewer where a chord would be shorter than 2 cm (an arc
+// of length `length`).
+inline int ArcChords(Rng& rng, double length)
+{
+  const int chords = static_cast<int>(std::round(LogUniform(rng, 20, 400)));
+  return std::max(2, std::min(chords, static_cast<int>(length / 0.02)));
+}
+
+// A road of one width running straight, round an arc of 20 to 90 degrees
+// either way, tangent to it at both ends, and straight on; the lot closed
+// by neighbours.
+inline Lot TangentArcLot(const std::string& size, double w, double h, double road, Rng& rng)
+{
+  const double th = Uniform(rng, 20, 90) * KelAngle::Pi / 180, r = w * Uniform(rng, 0.3, 0.8) / th;
+  const double s1 = w * Uniform(rng, 0.1, 0.35), s2 = w * Uniform(rng, 0.1, 0.35);
+  const double sg = Coin(rng) ? 1 : -1;
+  const int chords = ArcChords(rng, r * th);
+  LotBuilder b("tangent arc" + size + ", r " + Num(r) + " over " + Num(th * 180 / KelAngle::Pi) + " degrees " +
+               (sg > 0 ? "left" : "right") + " in " + std::to_string(chords) + " chords");
+  b.Corner(0, 0, SideKind::Road, road);
+  ArcJoints(b, {s1, sg * r}, r, -sg * KelAngle::Pi / 2, -sg * KelAngle::Pi / 2 + sg * th, chords, SideKind::Road, road);
+  const CKelCoord2D p(s1 + r * std::sin(th), sg * (r - r * std::cos(th)));
+  const double dx = std::cos(th), dy = sg * std::sin(th);
+  const CKelCoord2D q(p.m_x + s2 * dx, p.m_y + s2 * dy);
+  // Inward, no farther than keeps the closing corner east of the lot's west side.
+  const double d = sg > 0 ? std::min(h, 0.8 * q.m_x / std::sin(th)) : h;
+  const CKelCoord2D q2(q.m_x - d * dy, q.m_y + d * dx);
+  const double top = std::max(q2.m_y, 0.0) + h;
+  return b.Corner(p.m_x, p.m_y, SideKind::Road, road).Corner(q.m_x, q.m_y).Corner(q2.m_x, q2.m_y)
+      .Corner(q2.m_x, top).Corner(0, top).Done();
+}
+
+// A road of one width running straight, round an arc of 10 to 45 degrees
+// one way and at once an arc of as many degrees the other way (radii and
+// chord counts of their own), and straight on.
+inline Lot ReverseArcLot(const std::string& size, double w, double h, double road, Rng& rng)
+{
+  const double th = Uniform(rng, 10, 45) * KelAngle::Pi / 180;
+  const double r1 = w * Uniform(rng, 0.15, 0.4) / th, r2 = w * Uniform(rng, 0.15, 0.4) / th;
+  const double s1 = w * Uniform(rng, 0.05, 0.2), s2 = w * Uniform(rng, 0.05, 0.2);
+  const double sg = Coin(rng) ? 1 : -1;
+  const int n1 = ArcChords(rng, r1 * th), n2 = ArcChords(rng, r2 * th);
+  const double half = KelAngle::Pi / 2;
+  LotBuilder b("reverse arc" + size + ", " + Num(th * 180 / KelAngle::Pi) + " degrees " + (sg > 0 ? "left" : "right") +
+               " at r " + Num(r1) + " in " + std::to_string(n1) + " chords, back at r " + Num(r2) + " in " +
+               std::to_string(n2));
+  b.Corner(0, 0, SideKind::Road, road);
+  ArcJoints(b, {s1, sg * r1}, r1, -sg * half, -sg * half + sg * th, n1, SideKind::Road, road);
+  const CKelCoord2D p1(s1 + r1 * std::sin(th), sg * r1 * (1 - std::cos(th)));
+  const CKelCoord2D c2(p1.m_x + r2 * std::sin(th), p1.m_y - sg * r2 * std::cos(th));
+  ArcJoints(b, c2, r2, sg * (half + th), sg * half, n2, SideKind::Road, road);
+  const CKelCoord2D p2(s1 + (r1 + r2) * std::sin(th), sg * (r1 + r2) * (1 - std::cos(th)));
+  const double top = std::max(p2.m_y, 0.0) + h;
+  return b.Corner(p2.m_x, p2.m_y, SideKind::Road, road).Corner(p2.m_x + s2, p2.m_y).Corner(p2.m_x + s2, top)
+      .Corner(0, top).Done();
+}
+
+// Two roads meeting at a corner of 60 to 120 degrees rounded by an arc of
+// 2 to 20 m radius: one road of one width round it, or the arc's chords a
+// marked corner cut between roads of their own widths.
+inline Lot RoundedCornerLot(const std::string& size, double w, double h, double road, Rng& rng)
+{
+  const double phi = Uniform(rng, 60, 120) * KelAngle::Pi / 180;
+  const double a = w * Uniform(rng, 0.5, 0.8), b = std::min(w, h) * Uniform(rng, 0.5, 1);
+  const double r = std::min({LogUniform(rng, 2, 20), 0.4 * a, 0.4 * b});
+  const int chords = ArcChords(rng, r * phi);
+  const bool one = Coin(rng);
+  const double east = one ? road : RoadWidth(rng);
+  LotBuilder lb("rounded corner" + size + ", " + Num(phi * 180 / KelAngle::Pi) + " degrees, r " + Num(r) + " in " +
+                std::to_string(chords) + " chords, " + (one ? "one road" : "a cut to " + Num(east)));
+  lb.Corner(0, 0, SideKind::Road, road);
+  ArcJoints(lb, {a, r}, r, -KelAngle::Pi / 2, -KelAngle::Pi / 2 + phi, chords, one ? SideKind::Road : SideKind::Cut,
+            one ? road : 0);
+  const CKelCoord2D p(a + r * std::sin(phi), r * (1 - std::cos(phi)));
+  const CKelCoord2D q(p.m_x + b * std::cos(phi), p.m_y + b * std::sin(phi));
+  return lb.Corner(p.m_x, p.m_y, SideKind::Road, east).Corner(q.m_x, q.m_y).Corner(0, q.m_y).Done();
 }
 
 // A lot of the family, 8 m to 600 m across, its frontage (a road) along
@@ -250,6 +350,12 @@ inline Lot MakeLot(Family family, Rng& rng)
     return LotBuilder("dense side" + size + (side == 0 ? ", frontage" : ", back") + " every " + Num(pitch))
         .Corner(0, 0, R, road).Corner(w, 0).Corner(w, h).Corner(0, h).Dense(side, pitch).Done();
   }
+  case Family::TangentArc:
+    return TangentArcLot(size, w, h, road, rng);
+  case Family::ReverseArc:
+    return ReverseArcLot(size, w, h, road, rng);
+  case Family::RoundedCorner:
+    return RoundedCornerLot(size, w, h, road, rng);
   case Family::TwoRoads:
   case Family::Count:
     break;
@@ -263,20 +369,33 @@ inline Lot MakeLot(Rng& rng) { return MakeLot(static_cast<Family>(Pick(rng, kFir
 
 inline Lot MakeWideLot(Rng& rng)
 {
-  return MakeLot(static_cast<Family>(kFirstFamilies + Pick(rng, static_cast<int>(Family::Count) - kFirstFamilies)), rng);
+  return MakeLot(static_cast<Family>(kFirstFamilies + Pick(rng, kWideFamilies - kFirstFamilies)), rng);
+}
+
+inline Lot MakeCurvedLot(Rng& rng)
+{
+  return MakeLot(static_cast<Family>(kWideFamilies + Pick(rng, static_cast<int>(Family::Count) - kWideFamilies)), rng);
 }
 
 // --- Changes -------------------------------------------------------------------
 
+// The kinds after SurveyedArc are a survey's wider departures, drawn on a
+// generator of their own (SurveyChangeKinds): a straight side listed every
+// 0.5 to 2.5 m with up to 5 mm of scatter, road sides listed at uneven
+// places between their joints or on a pitch carried on over them, a joint
+// or corner listed again 1 um to 5 mm away, and the listing rounded to the
+// millimetre where it lies.
 enum class ChangeKind {
-  None, OnSide, NearRepeat, Stub, Start, Reverse, Surveyed, DenseSide, ChordPoints, CornerOutside, SurveyedArc, Count
+  None, OnSide, NearRepeat, Stub, Start, Reverse, Surveyed, DenseSide, ChordPoints, CornerOutside, SurveyedArc,
+  ScatteredSide, UnevenSurvey, RunOnSurvey, ListedAgain, Rounded, Count
 };
 
 inline const char* ChangeName(ChangeKind k)
 {
   static const char* const names[] = {"none", "point on a side", "near repeat", "stub", "another start",
                                       "reverse listing", "surveyed side", "dense side", "points on chords",
-                                      "corner listed outside", "surveyed arc"};
+                                      "corner listed outside", "surveyed arc", "scattered side", "uneven survey",
+                                      "run-on survey", "listed again", "rounded"};
   return names[static_cast<int>(k)];
 }
 
@@ -289,6 +408,9 @@ struct Change {
   // at least as far from m_Near as the side is long.
   double m_Turn = 0;
   CKelCoord2D m_Near{};
+  // Every coordinate rounded to the millimetre where the listing is placed
+  // (Placement::m_Round), as a survey's file stores it.
+  bool m_Rounded = false;
 };
 
 inline CKelCoord2D Along(const CKelCoord2D& a, const CKelCoord2D& b, double along, double across)
@@ -639,6 +761,126 @@ inline Change SurveyedArc(const Lot& lot, Rng& rng)
   return SurveyedArc(lot, pitch, scatter, rng);
 }
 
+// --- A survey's wider departures ---------------------------------------------------
+
+// The road edges of a listing and their total length.
+inline double RoadLength(const Lot& lot)
+{
+  const Listing& in = lot.m_Listing;
+  double len = 0;
+  for (std::size_t e = 0; e < in.size(); ++e)
+    if (lot.m_Sides[static_cast<std::size_t>(in[e].m_Side)].m_Kind == SideKind::Road)
+      len += in[e].m_P.GetLength(in[(e + 1) % in.size()].m_P);
+  return len;
+}
+
+// The most survey points a change lists along a lot's roads, so a case
+// stays quick: a 600 m frontage is surveyed every 60 cm or more.
+inline constexpr int kSurveyPoints = 1000;
+
+// A scatter of 0 to 0.1 mm: exactly 0 a fifth of the time, else 1e-7 m on.
+inline double ArcScatter(Rng& rng) { return Coin(rng, 0.2) ? 0 : LogUniform(rng, 1e-7, 1e-4); }
+
+// One side of the lot (a straight side or an arc's chord, at least 2 m
+// long where the lot has one) listed every 0.5 to 2.5 m (at most 200
+// points), each point off its line by up to a scatter of 0 to 5 mm either
+// way, as a survey lists a straight side.
+inline Change ScatteredSide(const Lot& lot, Rng& rng)
+{
+  const std::size_t m = lot.m_Corners.size();
+  std::vector<int> sides;
+  for (std::size_t k = 0; k < m; ++k)
+    if (lot.m_Corners[k].GetLength(lot.m_Corners[(k + 1) % m]) >= 2)
+      sides.push_back(static_cast<int>(k));
+  const int side = sides.empty() ? Pick(rng, static_cast<int>(m)) : sides[static_cast<std::size_t>(Pick(rng, static_cast<int>(sides.size())))];
+  const double length = lot.m_Corners[static_cast<std::size_t>(side)].GetLength(lot.m_Corners[(static_cast<std::size_t>(side) + 1) % m]);
+  const double pitch = std::max(Uniform(rng, 0.5, 2.5), length / 200);
+  const double scatter = Coin(rng, 0.1) ? 0 : Uniform(rng, 0, 5e-3);
+  const Listing& in = lot.m_Listing;
+  Listing out;
+  for (std::size_t e = 0; e < in.size(); ++e) {
+    out.push_back(in[e]);
+    if (in[e].m_Side != side)
+      continue;
+    const CKelCoord2D& a = in[e].m_P;
+    const CKelCoord2D& b = in[(e + 1) % in.size()].m_P;
+    const double len = a.GetLength(b);
+    const int pieces = static_cast<int>(std::round(len / pitch));
+    for (int j = 1; j < pieces; ++j)
+      out.push_back({Along(a, b, len * j / pieces, Uniform(rng, -scatter, scatter)), side});
+  }
+  return {ChangeKind::ScatteredSide,
+          "side " + std::to_string(side) + " listed every " + Num(pitch) + " m, scatter " + Num(scatter), out, scatter};
+}
+
+// Every road edge listed with one to three points at places of their own
+// (8 % to 92 % along it), off it by a scatter of 0 to 0.1 mm.
+inline Change UnevenSurvey(const Lot& lot, Rng& rng)
+{
+  const Listing& in = lot.m_Listing;
+  const double scatter = ArcScatter(rng);
+  const int most = std::max(1, std::min(3, kSurveyPoints / static_cast<int>(in.size())));
+  Listing out;
+  for (std::size_t e = 0; e < in.size(); ++e) {
+    out.push_back(in[e]);
+    if (lot.m_Sides[static_cast<std::size_t>(in[e].m_Side)].m_Kind != SideKind::Road)
+      continue;
+    const CKelCoord2D& a = in[e].m_P;
+    const CKelCoord2D& b = in[(e + 1) % in.size()].m_P;
+    std::vector<double> at(static_cast<std::size_t>(1 + Pick(rng, most)));
+    for (double& t : at)
+      t = Uniform(rng, 0.08, 0.92);
+    std::sort(at.begin(), at.end());
+    for (const double t : at)
+      out.push_back({Along(a, b, t * a.GetLength(b), Uniform(rng, -scatter, scatter)), in[e].m_Side});
+  }
+  return {ChangeKind::UnevenSurvey, "road edges listed at uneven places, scatter " + Num(scatter), out, scatter};
+}
+
+// The roads listed every 5 to 20 cm (kSurveyPoints at most) on one pitch
+// carried on over each joint, as a surveyor walks a road with a fixed
+// step, so the chords carry unequal numbers of points, each off its edge
+// by a scatter of 0 to 0.1 mm.
+inline Change RunOnSurvey(const Lot& lot, Rng& rng)
+{
+  const Listing& in = lot.m_Listing;
+  const double pitch = std::max(Uniform(rng, 0.05, 0.2), RoadLength(lot) / kSurveyPoints);
+  const double scatter = ArcScatter(rng);
+  Listing out;
+  double done = 0;  // how far the last road edge ran on past its last point
+  for (std::size_t e = 0; e < in.size(); ++e) {
+    out.push_back(in[e]);
+    if (lot.m_Sides[static_cast<std::size_t>(in[e].m_Side)].m_Kind != SideKind::Road) {
+      done = 0;
+      continue;
+    }
+    const CKelCoord2D& a = in[e].m_P;
+    const CKelCoord2D& b = in[(e + 1) % in.size()].m_P;
+    const double len = a.GetLength(b);
+    double t = pitch - done;
+    for (; t < len - 1e-3; t += pitch)
+      out.push_back({Along(a, b, t, Uniform(rng, -scatter, scatter)), in[e].m_Side});
+    done = len - (t - pitch);
+    if (!(done < pitch))
+      done = 0;
+  }
+  return {ChangeKind::RunOnSurvey,
+          "roads listed every " + Num(pitch) + " m carried on over the joints, scatter " + Num(scatter), out, scatter};
+}
+
+// The listing rounded to the millimetre where it lies: the clean listing,
+// or with a stretch of one side listed densely first (DenseSide). Each
+// point moves by up to half a millimetre along each axis.
+inline Change Rounded(const Lot& lot, Rng& rng)
+{
+  Change change = Coin(rng) ? DenseSide(lot, rng) : Change{ChangeKind::None, "clean", lot.m_Listing, 0};
+  change.m_Kind = ChangeKind::Rounded;
+  change.m_Name += ", rounded to the mm";
+  change.m_Size += std::sqrt(0.5) * 1e-3;
+  change.m_Rounded = true;
+  return change;
+}
+
 inline Change MakeChange(const Lot& lot, ChangeKind kind, Rng& rng)
 {
   switch (kind) {
@@ -664,6 +906,15 @@ inline Change MakeChange(const Lot& lot, ChangeKind kind, Rng& rng)
   }
   case ChangeKind::Reverse:
     return {kind, "listed clockwise", Reversed(lot.m_Listing), 0};
+  case ChangeKind::ScatteredSide:
+    return ScatteredSide(lot, rng);
+  case ChangeKind::UnevenSurvey:
+    return UnevenSurvey(lot, rng);
+  case ChangeKind::RunOnSurvey:
+    return RunOnSurvey(lot, rng);
+  case ChangeKind::Rounded:
+    return Rounded(lot, rng);
+  case ChangeKind::ListedAgain:  // needs CornerListedAgain, below
   case ChangeKind::None:
   case ChangeKind::Count:
     break;
@@ -755,6 +1006,7 @@ struct Placement {
   std::string m_Name;
   double m_X = 0, m_Y = 0, m_Turn = 0;
   bool m_Mirror = false;
+  bool m_Round = false;  // the placed coordinates rounded to the millimetre
   CKelCoord2D To(const CKelCoord2D& p) const
   {
     const double x = m_Mirror ? -p.m_x : p.m_x;
@@ -784,10 +1036,114 @@ inline std::vector<Placement> Placements(Rng& rng)
 // The listing placed: its points moved, listed the other way when mirrored.
 inline Listing Placed(const Listing& in, const Placement& at)
 {
+  const auto round = [&](double v) { return at.m_Round ? std::round(v * 1e3) / 1e3 : v; };
   Listing out;
-  for (const Pt& p : in)
-    out.push_back({at.To(p.m_P), p.m_Side});
+  for (const Pt& p : in) {
+    const CKelCoord2D q = at.To(p.m_P);
+    out.push_back({{round(q.m_x), round(q.m_y)}, p.m_Side});
+  }
   return at.m_Mirror ? Reversed(out) : out;
+}
+
+// Where a change's listing is read: at `at`, rounded there if it is rounded.
+inline Placement ListedAt(const Placement& at, const Change& change)
+{
+  Placement out = at;
+  out.m_Round = change.m_Rounded;
+  if (change.m_Rounded)
+    out.m_Name += ", rounded to the mm";
+  return out;
+}
+
+// --- A survey's wider departures, drawn ----------------------------------------------
+
+// A joint or corner of the listing listed again 1 um to 5 mm away in any
+// direction, just after it or just before it.
+inline Change JointListedAgain(const Lot& lot, Rng& rng)
+{
+  Change change = CornerListedAgain(lot, rng, 1e-6, 5e-3);
+  change.m_Kind = ChangeKind::ListedAgain;
+  return change;
+}
+
+// The road edges surveyed every 5 to 20 cm, evenly between their joints
+// (SurveyedArc), kSurveyPoints at most.
+inline Change EvenSurvey(const Lot& lot, Rng& rng)
+{
+  const double pitch = std::max(Uniform(rng, 0.05, 0.2), RoadLength(lot) / kSurveyPoints);
+  return SurveyedArc(lot, pitch, ArcScatter(rng), rng);
+}
+
+inline constexpr ChangeKind kSurveyChanges[] = {ChangeKind::SurveyedArc,  ChangeKind::UnevenSurvey,
+                                                ChangeKind::RunOnSurvey,  ChangeKind::ScatteredSide,
+                                                ChangeKind::ListedAgain, ChangeKind::Rounded};
+
+inline Change SurveyChange(const Lot& lot, ChangeKind kind, Rng& rng)
+{
+  if (kind == ChangeKind::SurveyedArc)
+    return EvenSurvey(lot, rng);
+  if (kind == ChangeKind::ListedAgain)
+    return JointListedAgain(lot, rng);
+  return MakeChange(lot, kind, rng);
+}
+
+// The listing from point `first` on, the other way round when `back`.
+inline Change Reordered(Change change, std::size_t first, bool back)
+{
+  change.m_Listing = Rotated(change.m_Listing, first % change.m_Listing.size());
+  if (back)
+    change.m_Listing = Reversed(change.m_Listing);
+  change.m_Name += ", listed from point " + std::to_string(first % change.m_Listing.size()) + (back ? " clockwise" : "");
+  return change;
+}
+
+// A seed's draw of a survey's wider departures (a stream of its own, so the
+// seed's other lots stay as they were): a lot of the curved families half
+// the time, else of the others; its placements; the lot listed from
+// another point, either way round (kind Start); and one departure of
+// kSurveyChanges, itself listed from another point either way round; each
+// at a placement of its own. Its listings run to a thousand points and
+// more, so only a share of the seeds draws one.
+inline constexpr double kSurveyShare = 0.5;
+
+struct SurveyDraw {
+  Lot m_Lot;
+  std::vector<Placement> m_Placements;
+  Change m_Order, m_Change;
+  std::size_t m_OrderAt = 0, m_At = 0;
+};
+
+inline std::optional<SurveyDraw> DrawSurvey(std::uint64_t seed)
+{
+  Rng rng(seed ^ 0x7e1b3a5c9d2fULL);
+  if (!Coin(rng, kSurveyShare))
+    return std::nullopt;
+  SurveyDraw draw;
+  const double family = Uniform(rng, 0, 1);
+  draw.m_Lot = family < 0.5 ? MakeCurvedLot(rng) : family < 0.9 ? MakeLot(rng) : MakeWideLot(rng);
+  const Lot& lot = draw.m_Lot;
+  draw.m_Placements = Placements(rng);
+  const auto placement = [&] { return static_cast<std::size_t>(Pick(rng, static_cast<int>(draw.m_Placements.size()))); };
+  const auto first = [&] { return static_cast<std::size_t>(Pick(rng, static_cast<int>(lot.m_Listing.size()))); };
+  draw.m_Order = Reordered({ChangeKind::Start, "clean", lot.m_Listing, 0}, first(), Coin(rng));
+  draw.m_OrderAt = placement();
+  const ChangeKind kind = kSurveyChanges[Pick(rng, static_cast<int>(std::size(kSurveyChanges)))];
+  const Change change = SurveyChange(lot, kind, rng);
+  draw.m_Change = Reordered(change, static_cast<std::size_t>(Pick(rng, static_cast<int>(change.m_Listing.size()))), Coin(rng));
+  draw.m_At = placement();
+  return draw;
+}
+
+// The family a lot was drawn from, by its name.
+inline std::string FamilyOf(const std::string& lot)
+{
+  std::string best;
+  for (int f = 0; f < static_cast<int>(Family::Count); ++f) {
+    const std::string name = FamilyName(static_cast<Family>(f));
+    if (lot.rfind(name, 0) == 0 && name.size() > best.size())
+      best = name;
+  }
+  return best.empty() ? lot.substr(0, lot.find(' ')) : best;
 }
 
 inline double SignedArea(const Listing& in)

@@ -6,9 +6,12 @@
 // (among them one dense stretch of a side, points exactly on chords or a
 // corner listed again outside) and placed elsewhere, a triangle or a lot
 // with a cut between roads with a corner listed again, and now and then an
-// arc of 20 to 400 chords surveyed along its chords; every site
-// reader is judged against the clean lot (SiteSweepJudge.h, which also says
-// which changes are judged). fuzz_site_sweep runs the same from fuzzed
+// arc of 20 to 400 chords surveyed along its chords, and for half the seeds
+// a survey's wider departures (DrawSurvey: curved roads among the lots,
+// scatter up to 5 mm, uneven and carried-on surveys, joints listed again,
+// millimetre rounding); every site reader is judged against the clean lot
+// (SiteSweepJudge.h, which also says which changes are judged).
+// SWEEP_FAMILIES=1 prints each family's count of cases and of those off. fuzz_site_sweep runs the same from fuzzed
 // seeds, and every input of its corpus is a test here.
 
 #include <gtest/gtest.h>
@@ -57,14 +60,36 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SiteSweepCorpus,
                            return site_sweep::TestName(std::filesystem::path(input.param).filename().string());
                          });
 
+// Each lot family and each change is counted on its own too: a family
+// broken is reported with its share of cases and its worst case (the
+// reading farthest off for its allowance).
 TEST(SiteLotSweep, EveryReaderGivesTheCleanLotWhereverAndHoweverItIsListed)
 {
   std::map<std::string, int> broken;
+  struct Family {
+    int m_Cases = 0, m_Off = 0;
+    double m_Worst = 0;
+    std::string m_Case;
+  };
+  std::map<std::string, Family> families;
   int cases = 0;
   const auto [first, last] = site_sweep::SweptSeeds("SITE_SWEEP_SEEDS", kLots);
   for (int seed = first; seed <= last; ++seed) {
     for (const site_sweep::Case& c : site_sweep::Sweep(static_cast<std::uint64_t>(seed), kChangesPerLot, site_sweep::JudgedChanges())) {
       ++cases;
+      for (const std::string& key : {"lot: " + site_sweep::FamilyOf(c.m_Lot),
+                                     std::string("change: ") + site_sweep::ChangeName(c.m_Kind)}) {
+        Family& f = families[key];
+        ++f.m_Cases;
+        f.m_Off += c.m_Violations.empty() ? 0 : 1;
+        for (const site_sweep::Violation& v : c.m_Violations) {
+          const double share = std::fabs(v.m_Got - v.m_Clean) / std::max(v.m_Tolerance, 1e-300);
+          if (share > f.m_Worst || f.m_Case.empty()) {
+            f.m_Worst = share;
+            f.m_Case = c.Text();
+          }
+        }
+      }
       for (const site_sweep::Violation& v : c.m_Violations)
         ++broken[v.m_Invariant + ", " + v.m_Reader];
       EXPECT_TRUE(c.m_Violations.empty()) << c.Text();
@@ -72,6 +97,12 @@ TEST(SiteLotSweep, EveryReaderGivesTheCleanLotWhereverAndHoweverItIsListed)
   }
   for (const auto& [what, count] : broken)
     ADD_FAILURE() << what << ": " << count << " of " << cases << " cases";
+  for (const auto& [what, f] : families) {
+    if (std::getenv("SWEEP_FAMILIES") != nullptr)
+      std::printf("FAMILY %s | %d | %d | %s\n", what.c_str(), f.m_Cases, f.m_Off, f.m_Case.c_str());
+    if (f.m_Off > 0)
+      ADD_FAILURE() << what << ": " << f.m_Off << " of " << f.m_Cases << " cases; worst:\n  " << f.m_Case;
+  }
 }
 
 // fuzz_site_sweep's input arc_surveyed: an arc frontage of 16 chords,

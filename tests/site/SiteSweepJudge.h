@@ -95,10 +95,15 @@ inline std::string Invariant(ChangeKind change, const Placement& at)
   case ChangeKind::DenseSide:
   case ChangeKind::ChordPoints:
   case ChangeKind::SurveyedArc:
+  case ChangeKind::ScatteredSide:
+  case ChangeKind::UnevenSurvey:
+  case ChangeKind::RunOnSurvey:
+  case ChangeKind::Rounded:
     return "points on a side";
   case ChangeKind::NearRepeat:
   case ChangeKind::Stub:
   case ChangeKind::CornerOutside:
+  case ChangeKind::ListedAgain:
     return "tiny moves";
   case ChangeKind::Start:
   case ChangeKind::Reverse:
@@ -565,19 +570,19 @@ inline Case JudgeChange(const Lot& lot, const Readings& clean, const std::vector
 {
   const ChangeKind kind = change.m_Kind;
   Case one{lot.m_Name + " (seed " + std::to_string(seed) + ")", change.m_Name, kind, at.m_Name, {}};
-  const bool folds = kind == ChangeKind::Stub || kind == ChangeKind::CornerOutside;
+  const bool folds = kind == ChangeKind::Stub || kind == ChangeKind::CornerOutside || kind == ChangeKind::ListedAgain;
   const bool nearThreshold = CornerNearTinyThreshold(lot, 2 * change.m_Size) ||
                              CornerNearStraightThreshold(lot, 2 * change.m_Size) ||
                              CornerNearOnLineThreshold(lot, 2 * change.m_Size);
   const bool whole = !(folds && nearThreshold);
-  const Readings got = Read(lot, change.m_Listing, at, probes);
+  const Readings got = Read(lot, change.m_Listing, ListedAt(at, change), probes);
   one.m_Violations = Judge(clean, got, Invariant(kind, at), TolerancesFor(lot, change), whole);
   // Points put on sides that draw two lots (TellsPointsFromCorners) may
   // read as either; the listing must read alike wherever it lies. A
   // surveyed arc draws one lot: every joint of a chorded arc is a corner,
   // however little it stands off the survey points beside it.
   const bool onSides = kind == ChangeKind::OnSide || kind == ChangeKind::Surveyed || kind == ChangeKind::DenseSide ||
-                       kind == ChangeKind::ChordPoints;
+                       kind == ChangeKind::ChordPoints || kind == ChangeKind::ScatteredSide;
   if (!one.m_Violations.empty() && onSides && !TellsPointsFromCorners(lot, change.m_Listing)) {
     const Placement home{at.m_Mirror ? "mirrored" : "origin", 0, 0, 0, at.m_Mirror};
     one.m_Violations = Judge(Read(lot, change.m_Listing, home, probes), got, Invariant(ChangeKind::None, at),
@@ -661,6 +666,24 @@ inline void JudgeSurveyedArc(std::uint64_t seed, std::vector<Case>& out)
   out.push_back(JudgeChange(lot, clean, probes, draw->m_Change, draw->m_Placements[draw->m_At], seed));
 }
 
+// A seed's draw of a survey's wider departures (DrawSurvey): the lot judged
+// clean against GEOS, listed from another point either way round, and
+// with one departure, each at a placement drawn from the lot's.
+inline void JudgeSurvey(std::uint64_t seed, std::vector<Case>& out)
+{
+  const std::optional<SurveyDraw> drawn = DrawSurvey(seed);
+  if (!drawn)
+    return;
+  const SurveyDraw& draw = *drawn;
+  const Lot& lot = draw.m_Lot;
+  const std::vector<CKelCoord2D> probes = Probes(lot);
+  const Readings clean = Read(lot, lot.m_Listing, draw.m_Placements[0], probes);
+  out.push_back({lot.m_Name + " (seed " + std::to_string(seed) + ")", "clean, against GEOS", ChangeKind::None,
+                 draw.m_Placements[0].m_Name, JudgeByModel(lot, clean, probes)});
+  out.push_back(JudgeChange(lot, clean, probes, draw.m_Order, draw.m_Placements[draw.m_OrderAt], seed));
+  out.push_back(JudgeChange(lot, clean, probes, draw.m_Change, draw.m_Placements[draw.m_At], seed));
+}
+
 // The lot from seed (now and then one of the wider families instead), its
 // clean readings, then `changes` random changes of the kinds `judged`
 // allows, each at a random placement (none on a wider lot), one of the
@@ -692,6 +715,7 @@ inline std::vector<Case> Sweep(std::uint64_t seed, int changes, const std::vecto
   out.push_back(JudgeChange(lot, clean, probes, change, placements[static_cast<std::size_t>(Pick(wide, static_cast<int>(placements.size())))], seed));
   JudgeCornerListedAgain(seed, out);
   JudgeSurveyedArc(seed, out);
+  JudgeSurvey(seed, out);
   return out;
 }
 

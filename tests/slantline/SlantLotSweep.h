@@ -37,7 +37,8 @@
 // doubled 1 to 50 um away, judged clean against the model and listed so
 // within the survey's scale. And on another: a road side listed every 0.5
 // to 3 m with 0 to 5 mm of scatter and a lone point millimetres off near a
-// corner (ScatteredSide), within the survey's scale.
+// corner (ScatteredSide), within the survey's scale; and the site sweep's
+// draw of a survey's wider departures (JudgeSurvey).
 
 #include <algorithm>
 #include <array>
@@ -324,7 +325,10 @@ inline ModelReading ReadHalfCuts(const Lot& lot, const Listing& listing, int sid
 // corners (i, j) ending it, unwrapped.
 inline bool IsArcLot(const Lot& lot)
 {
-  return lot.m_Name.rfind("arc frontage", 0) == 0 || lot.m_Name.rfind("chorded arc", 0) == 0;
+  for (const char* arc : {"arc frontage", "chorded arc", "tangent arc", "reverse arc", "rounded corner"})
+    if (lot.m_Name.rfind(arc, 0) == 0)
+      return true;
+  return false;
 }
 
 inline std::vector<std::pair<int, int>> JoinableStretches(const Lot& lot, int side)
@@ -629,6 +633,7 @@ struct Case {
   // corner read at its other copy, OtherCopyLot) or "itself" (at the origin,
   // TellsPointFromCorners).
   std::string m_Against = "clean";
+  ChangeKind m_Kind = ChangeKind::None;  // of the survey's wider departures (JudgeSurvey)
   std::string Text() const
   {
     return m_Lot + ", side " + std::to_string(m_Side) + ", " + m_Change + ", " + m_Placement + ": " + m_Violation +
@@ -1015,8 +1020,102 @@ inline void JudgeScatteredSide(std::uint64_t seed, std::vector<Case>& cases)
   const Readings clean = Read(lot, lot.m_Listing, places.front(), side, false);
   Case c{lot.m_Name, change.m_Name + (lastPiece ? ", its last piece checked" : ""), at.m_Name,
          Describe(change.m_Listing), side, {}};
+  c.m_Kind = change.m_Kind;
   c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), lot.Diameter(), change.m_Size,
                              std::max(slideA, slideB), change.m_Turn);
+  cases.push_back(c);
+}
+
+// The sine of the lot's turn at corner k, where the sides beside it are of
+// one kind; 0 where the kind changes (the change of kind marks the corner).
+inline double TurnSine(const Lot& lot, int k)
+{
+  const int m = static_cast<int>(lot.m_Corners.size());
+  const auto at = [&](int j) { return static_cast<std::size_t>(((j % m) + m) % m); };
+  if (lot.m_Sides[at(k - 1)].m_Kind != lot.m_Sides[at(k)].m_Kind)
+    return 0;
+  const CKelCoord2D &p = lot.m_Corners[at(k - 1)], &q = lot.m_Corners[at(k)], &r = lot.m_Corners[at(k + 1)];
+  const double cross = (q.m_x - p.m_x) * (r.m_y - q.m_y) - (q.m_y - p.m_y) * (r.m_x - q.m_x);
+  return std::fabs(cross) / (p.GetLength(q) * q.GetLength(r));
+}
+
+// Road sides where the lot's turn changes from one end to the other by
+// more than half (an arc's chord beside a tangent straight, an inflection,
+// a rounded corner's ends): where a reading of fine chords goes wrong first.
+inline std::vector<int> TurnChangeSides(const Lot& lot, const std::vector<int>& roads)
+{
+  const int m = static_cast<int>(lot.m_Corners.size());
+  const auto turn = [&](int k) {
+    const CKelCoord2D &p = lot.m_Corners[static_cast<std::size_t>((k + m - 1) % m)];
+    const CKelCoord2D &q = lot.m_Corners[static_cast<std::size_t>(k % m)], &r = lot.m_Corners[static_cast<std::size_t>((k + 1) % m)];
+    return std::atan2((q.m_x - p.m_x) * (r.m_y - q.m_y) - (q.m_y - p.m_y) * (r.m_x - q.m_x),
+                      (q.m_x - p.m_x) * (r.m_x - q.m_x) + (q.m_y - p.m_y) * (r.m_y - q.m_y));
+  };
+  std::vector<int> out;
+  for (const int k : roads)
+    if (std::fabs(turn(k) - turn(k + 1)) > 0.5 * std::max(std::fabs(turn(k)), std::fabs(turn(k + 1))))
+      out.push_back(k);
+  return out;
+}
+
+// The site sweep's draw of a survey's wider departures (DrawSurvey): a road
+// side of its lot (half the time one where the turn changes) checked clean
+// against the half-plane model; listed from another point either way round,
+// against the clean check to round-off; and with the departure, within the
+// survey's scale (DenseJudge) for its size s. A corner between sides of one
+// kind is marked by its turn alone, so a departure s may read it anywhere
+// within s / sin(turn) along them: the slide allowed at the side's ends.
+// As in Widened, a survey point of the side within that slide of its end
+// may carry the checked piece into the side beside it: no check of this
+// side then. A joint listed again is read through whichever piece of the
+// side is named, the stub between the copies too.
+inline void JudgeSurvey(std::uint64_t seed, std::vector<Case>& cases)
+{
+  const std::optional<SurveyDraw> drawn = DrawSurvey(seed);
+  if (!drawn)
+    return;
+  const SurveyDraw& draw = *drawn;
+  const Lot& lot = draw.m_Lot;
+  const std::vector<int> roads = RoadSides(lot);
+  if (roads.empty())
+    return;
+  Rng rng(seed ^ 0x51a7e5c0ffeeULL);
+  const std::vector<int> turning = TurnChangeSides(lot, roads);
+  const std::vector<int>& from = !turning.empty() && Coin(rng) ? turning : roads;
+  const int side = from[static_cast<std::size_t>(Pick(rng, static_cast<int>(from.size())))];
+  const double d = lot.Diameter();
+  const Readings clean = Read(lot, lot.m_Listing, draw.m_Placements.front(), side, false);
+  const std::size_t judged = cases.size();
+  JudgeCleanByCuts(lot, side, clean, cases);
+  if (cases.size() > judged)
+    cases.back().m_Change = "clean, a survey's lot";
+  const Placement& orderAt = draw.m_Placements[draw.m_OrderAt];
+  const bool orderLast = Coin(rng);
+  Case order{lot.m_Name, draw.m_Order.m_Name + (orderLast ? ", its last piece checked" : ""), orderAt.m_Name,
+             Describe(draw.m_Order.m_Listing), side, {}};
+  order.m_Kind = ChangeKind::Start;
+  order.m_Violation = Judge(clean, Read(lot, draw.m_Order.m_Listing, orderAt, side, orderLast), d);
+  cases.push_back(order);
+  const Change& change = draw.m_Change;
+  const double s = change.m_Size;
+  const double slide = std::max({TurnSine(lot, side) > 0 ? s / TurnSine(lot, side) : 0.0,
+                                 TurnSine(lot, side + 1) > 0 ? s / TurnSine(lot, side + 1) : 0.0});
+  const std::size_t m = lot.m_Corners.size();
+  const CKelCoord2D& a = lot.m_Corners[static_cast<std::size_t>(side)];
+  const CKelCoord2D& b = lot.m_Corners[(static_cast<std::size_t>(side) + 1) % m];
+  const bool lastPiece = Coin(rng);
+  if (change.m_Kind != ChangeKind::ListedAgain) {
+    for (const Pt& q : change.m_Listing) {
+      const double da = q.m_P.GetLength(a), db = q.m_P.GetLength(b);
+      if (q.m_Side == side && ((da > 0 && da <= slide) || (db > 0 && db <= slide)))
+        return;
+    }
+  }
+  const Placement at = ListedAt(draw.m_Placements[draw.m_At], change);
+  Case c{lot.m_Name, change.m_Name + (lastPiece ? ", its last piece checked" : ""), at.m_Name,
+         Describe(change.m_Listing), side, {}};
+  c.m_Kind = change.m_Kind;
+  c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), d, s, slide);
   cases.push_back(c);
 }
 
@@ -1083,6 +1182,7 @@ inline std::vector<Case> Sweep(std::uint64_t seed, int changes)
   JudgeCornerListedAgain(seed, cases);
   JudgeSurveyedArc(seed, cases);
   JudgeScatteredSide(seed, cases);
+  JudgeSurvey(seed, cases);
   return cases;
 }
 

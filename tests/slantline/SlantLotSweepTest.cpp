@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "SlantLotSweep.h"
 
@@ -19,9 +22,13 @@ constexpr int kChangesPerLot = 8;
 
 }  // namespace
 
+// Each lot family and each of the survey's wider departures is counted on
+// its own too: a family broken is reported with its share of cases and its
+// first case.
 TEST(SlantLotSweep, ACheckedRoadSideReadsAsTheCleanOneWhereverAndHoweverItIsListed)
 {
   std::map<std::string, int> broken;
+  std::map<std::string, std::tuple<int, int, std::string>> families;
   int cases = 0, modelled = 0, bent = 0, ownLine = 0, widened = 0, dense = 0, arcs = 0, arcModel = 0, scattered = 0;
   const auto [first, last] = site_sweep::SweptSeeds("SLANT_SWEEP_SEEDS", kLots);
   for (int seed = first; seed <= last; ++seed) {
@@ -33,16 +40,32 @@ TEST(SlantLotSweep, ACheckedRoadSideReadsAsTheCleanOneWhereverAndHoweverItIsList
       widened += c.m_Against == "half-plane model" ? 1 : 0;
       dense += c.m_Change.find(" surveyed every ") != std::string::npos ? 1 : 0;
       arcs += c.m_Change.rfind("arc surveyed", 0) == 0 ? 1 : 0;
-      arcModel += c.m_Lot.rfind("chorded arc", 0) == 0 && c.m_Against == "half-plane model" ? 1 : 0;
+      arcModel += c.m_Lot.rfind("chorded arc", 0) == 0 && c.m_Against == "half-plane model" && c.m_Change == "clean" ? 1 : 0;
       scattered += c.m_Change.find(", a point ") != std::string::npos ? 1 : 0;
+      for (const std::string& key : {"lot: " + site_sweep::FamilyOf(c.m_Lot),
+                                     std::string("change: ") + site_sweep::ChangeName(c.m_Kind)}) {
+        auto& [all, off, shown] = families[key];
+        ++all;
+        off += c.m_Violation.empty() ? 0 : 1;
+        if (shown.empty() && !c.m_Violation.empty())
+          shown = "seed " + std::to_string(seed) + ": " + c.m_Lot + ", side " + std::to_string(c.m_Side) + ", " +
+                  c.m_Change + ", " + c.m_Placement + ": " + c.m_Violation;
+      }
       if (c.m_Violation.empty())
         continue;
       ++broken[c.m_Change.substr(0, c.m_Change.find(' '))];
-      ADD_FAILURE() << c.Text();
+      ADD_FAILURE() << "seed " << seed << ": " << c.Text();
     }
   }
   for (const auto& [what, count] : broken)
     ADD_FAILURE() << what << ": " << count << " of " << cases << " cases";
+  for (const auto& [what, family] : families) {
+    const auto& [all, off, worst] = family;
+    if (std::getenv("SWEEP_FAMILIES") != nullptr)
+      std::printf("FAMILY %s | %d | %d | %s\n", what.c_str(), all, off, worst.c_str());
+    if (off > 0)
+      ADD_FAILURE() << what << ": " << off << " of " << all << " cases; first:\n  " << worst;
+  }
   if (first != 1 || last != kLots)
     return;  // the counts below are the default run's
   EXPECT_GE(cases, 2500);
