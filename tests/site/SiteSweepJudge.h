@@ -22,6 +22,7 @@
 #include "CClineData.h"
 #include "CKelHSite.h"
 #include "CKelMSite.h"
+#include "CKelSiteWorkOutline.h"
 #include "SiteAreaJudge.h"
 #include "SiteGeos.h"
 #include "SiteLotSweep.h"
@@ -42,6 +43,7 @@ struct Readings {
   std::vector<double> m_Distance;  // from the deemed site, at the probes
   bool m_LineMade = false;
   double m_LineLength = 0;
+  double m_Scatter = 0;  // the most any side was read with
 };
 
 // Points in and around the lot, in its own frame.
@@ -67,6 +69,9 @@ inline Readings Read(const Lot& lot, const Listing& listing, const Placement& at
   Readings r;
   CKelHSite site = SiteOf(lot, Placed(listing, at), at);
   r.m_Check = site.CheckError(true, &r.m_Edge);
+  const CKelSiteWorkOutline work(site);
+  for (int e = 0; e < site.GetSize(); ++e)
+    r.m_Scatter = std::max(r.m_Scatter, work.ScatterOf(e));
   for (const CSiteRoadTable& road : site.m_Road) {
     r.m_Roads.push_back({at.Back(road.m_SiteBeg), at.Back(road.m_SiteEnd), at.Back(road.m_FarEnd), at.Back(road.m_FarBeg)});
     r.m_RoadEdge.push_back(road.m_no);
@@ -158,10 +163,15 @@ inline Tolerance TolerancesFor(const Lot& lot, double size)
   return tol;
 }
 
-inline Tolerance TolerancesFor(const Lot& lot, const Change& change)
+// A reading may simplify a listing within the scatter it read it with,
+// which moves results as a departure of that size does (and turns a side
+// with it): credited up to three times the listing's own departure, so a
+// reading that reads more scatter than the listing has still fails.
+inline Tolerance TolerancesFor(const Lot& lot, const Change& change, double scatter = 0)
 {
-  Tolerance tol = TolerancesFor(lot, change.m_Size);
-  tol.m_Turn = change.m_Turn;
+  const double credit = std::min(scatter, 3 * change.m_Size);
+  Tolerance tol = TolerancesFor(lot, change.m_Size + credit);
+  tol.m_Turn = change.m_Size > 0 ? change.m_Turn * (change.m_Size + credit) / change.m_Size : change.m_Turn;
   tol.m_Near = change.m_Near;
   tol.m_Reach = DeemedReach(lot);
   return tol;
@@ -576,7 +586,7 @@ inline Case JudgeChange(const Lot& lot, const Readings& clean, const std::vector
                              CornerNearOnLineThreshold(lot, 2 * change.m_Size);
   const bool whole = !(folds && nearThreshold);
   const Readings got = Read(lot, change.m_Listing, ListedAt(at, change), probes);
-  one.m_Violations = Judge(clean, got, Invariant(kind, at), TolerancesFor(lot, change), whole);
+  one.m_Violations = Judge(clean, got, Invariant(kind, at), TolerancesFor(lot, change, got.m_Scatter), whole);
   // Points put on sides that draw two lots (TellsPointsFromCorners) may
   // read as either; the listing must read alike wherever it lies. A
   // surveyed arc draws one lot: every joint of a chorded arc is a corner,

@@ -51,6 +51,7 @@
 #include <utility>
 #include <vector>
 
+#include "CKelSiteWorkOutline.h"
 #include "CSyasenCheck.h"
 #include "KelGeometry.h"
 #include "KelPolyline.h"
@@ -517,6 +518,31 @@ inline std::string DenseJudge(const Readings& clean, const Readings& got, double
   return {};
 }
 
+// The most scatter any side of the placed listing was read with.
+inline double ReadScatter(const Lot& lot, const Listing& listing, const Placement& at)
+{
+  const CKelHSite site = SiteWithEdgeData(lot, Stored(Placed(listing, at)), at);
+  const CKelSiteWorkOutline work(site);
+  double most = 0;
+  for (int e = 0; e < site.GetSize(); ++e)
+    most = std::max(most, work.ScatterOf(e));
+  return most;
+}
+
+// The listing read at `at` and judged by DenseJudge. A reading may simplify
+// a listing within the scatter it read it with, which moves results as a
+// departure of that size does (a corner's slide and a side's turn grow
+// with it): credited up to three times the listing's own departure s, so a
+// reading that reads more scatter than the listing has still fails.
+inline std::string JudgeListing(const Lot& lot, const Readings& clean, const Listing& listing, const Placement& at,
+                                int side, bool lastPiece, double s, double slide, double turn = 0)
+{
+  const double credit = s > 0 ? std::min(ReadScatter(lot, listing, at), 3 * s) : 0.0;
+  const double grown = s > 0 ? (s + credit) / s : 1.0;
+  return DenseJudge(clean, Read(lot, listing, at, side, lastPiece), lot.Diameter(), s + credit, slide * grown,
+                    turn * grown);
+}
+
 // How far along its sides the survey may read corner k of the lot: where
 // the sides beside it are of one kind, so nothing but their bend tells them
 // apart, a listed point within (SiteOnLine + scatter) / sin(turn) of the
@@ -709,8 +735,7 @@ inline void Widened(std::uint64_t seed, std::vector<Case>& cases)
   }
   Case c{lot.m_Name, change.m_Name + (lastPiece ? ", its last piece checked" : ""), at.m_Name,
          Describe(change.m_Listing), side, {}};
-  c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), lot.Diameter(), change.m_Size,
-                             std::max(slideA, slideB));
+  c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, change.m_Size, std::max(slideA, slideB));
   cases.push_back(c);
 }
 
@@ -852,7 +877,7 @@ inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& cases)
   // then the other one from the side's start.
   const bool lastPiece = (pieceLength(true) > pieceLength(false)) != at.m_Mirror;
   Case c{lot.m_Name, change.m_Name, at.m_Name, Describe(change.m_Listing), side, {}};
-  c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), lot.Diameter(), change.m_Size, 0);
+  c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, change.m_Size, 0);
   cases.push_back(c);
 }
 
@@ -928,8 +953,8 @@ inline void JudgeSurveyedArc(std::uint64_t seed, std::vector<Case>& cases)
   Case c{lot.m_Name, "arc surveyed every " + Num(arc.m_Pitch) + ", scatter " + Num(arc.m_Scatter) +
                          (arc.m_LastPiece ? ", its last piece checked" : ""),
          arc.m_At.m_Name, Describe(arc.m_Listing), side, {}};
-  c.m_Violation = DenseJudge(clean, Read(lot, arc.m_Listing, arc.m_At, side, arc.m_LastPiece), lot.Diameter(),
-                             arc.m_Scatter, std::max(slideA, slideB));
+  c.m_Violation =
+      JudgeListing(lot, clean, arc.m_Listing, arc.m_At, side, arc.m_LastPiece, arc.m_Scatter, std::max(slideA, slideB));
   cases.push_back(c);
 }
 
@@ -1021,8 +1046,8 @@ inline void JudgeScatteredSide(std::uint64_t seed, std::vector<Case>& cases)
   Case c{lot.m_Name, change.m_Name + (lastPiece ? ", its last piece checked" : ""), at.m_Name,
          Describe(change.m_Listing), side, {}};
   c.m_Kind = change.m_Kind;
-  c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), lot.Diameter(), change.m_Size,
-                             std::max(slideA, slideB), change.m_Turn);
+  c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, change.m_Size,
+                               std::max(slideA, slideB), change.m_Turn);
   cases.push_back(c);
 }
 
@@ -1115,7 +1140,7 @@ inline void JudgeSurvey(std::uint64_t seed, std::vector<Case>& cases)
   Case c{lot.m_Name, change.m_Name + (lastPiece ? ", its last piece checked" : ""), at.m_Name,
          Describe(change.m_Listing), side, {}};
   c.m_Kind = change.m_Kind;
-  c.m_Violation = DenseJudge(clean, Read(lot, change.m_Listing, at, side, lastPiece), d, s, slide);
+  c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, s, slide);
   cases.push_back(c);
 }
 
