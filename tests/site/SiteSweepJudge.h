@@ -139,7 +139,47 @@ struct Tolerance {
   CKelCoord2D m_Near{};
   double m_Reach = 0;  // how far a deemed line lies off its side at most
   double m_Diameter = 0;  // the lot's
+  // Where a reading's simplification may turn a road's end, and by how much
+  // (EndTurns).
+  std::vector<std::pair<CKelCoord2D, double>> m_EndTurns{};
 };
+
+// A reading that simplifies a road side within the scatter it read may
+// join an arc's first chords into one: the road's end then lies across
+// that chord, turned from the first clean chord by the angle between them.
+// Per road end, the turn of the longest chord from it whose corners
+// between lie within `within` of it.
+inline std::vector<std::pair<CKelCoord2D, double>> EndTurns(const Lot& lot, double within)
+{
+  const std::size_t n = lot.m_Sides.size();
+  const auto road = [&](std::size_t k) { return lot.m_Sides[k % n].m_Kind == SideKind::Road; };
+  const auto corner = [&](std::size_t k) { return lot.m_Corners[k % n]; };
+  std::vector<std::pair<CKelCoord2D, double>> out;
+  for (std::size_t k = 0; k < n; ++k) {
+    for (const int dir : {1, -1}) {
+      // The road's end at corner c, its side running on from c in dir.
+      const std::size_t at = dir > 0 ? k : k + 1;
+      if (!road(k) || road(dir > 0 ? k + n - 1 : k + 1))
+        continue;
+      const auto ahead = [&](std::size_t i) { return corner(dir > 0 ? at + i : at + n - i); };
+      const CKelCoord2D c = corner(at), first = ahead(1);
+      double turn = 0;
+      for (std::size_t i = 2; i < n && road(dir > 0 ? at + i - 1 : at + n - i); ++i) {
+        const CKelCoord2D end = ahead(i);
+        bool holds = true;
+        for (std::size_t j = 1; j < i && holds; ++j)
+          holds = OffLine(c, end, ahead(j)) <= within;
+        if (!holds)
+          break;
+        const double a = std::atan2(first.m_y - c.m_y, first.m_x - c.m_x), b = std::atan2(end.m_y - c.m_y, end.m_x - c.m_x);
+        turn = std::max(turn, std::fabs(std::remainder(b - a, 2 * M_PI)));
+      }
+      if (turn > 0)
+        out.emplace_back(c, turn);
+    }
+  }
+  return out;
+}
 
 // How far a deemed line lies off its road side at most: on the centre line
 // below 10 m wide, 5 m inside the far side from 10 m on.
@@ -174,6 +214,8 @@ inline Tolerance TolerancesFor(const Lot& lot, const Change& change, double scat
   tol.m_Turn = change.m_Size > 0 ? change.m_Turn * (change.m_Size + credit) / change.m_Size : change.m_Turn;
   tol.m_Near = change.m_Near;
   tol.m_Reach = DeemedReach(lot);
+  if (credit > 0)
+    tol.m_EndTurns = EndTurns(lot, change.m_Size + credit);
   return tol;
 }
 
@@ -257,6 +299,8 @@ inline double RoadsArea(const Tolerance& tol, const Readings& clean)
   double area = tol.m_Area + 2 * extent * tol.m_Size;
   if (tol.m_Turn > 0)
     area += tol.m_Turn * TurnedEdgesDistance(clean.m_Roads, tol.m_Near, 1e-6 * extent);
+  for (const auto& [at, turn] : tol.m_EndTurns)
+    area += turn * TurnedEdgesDistance(clean.m_Roads, at, 1e-6 * extent);
   return area;
 }
 
