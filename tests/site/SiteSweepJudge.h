@@ -216,6 +216,22 @@ inline Tolerance TolerancesFor(const Lot& lot, const Change& change, double scat
   tol.m_Reach = DeemedReach(lot);
   if (credit > 0)
     tol.m_EndTurns = EndTurns(lot, change.m_Size + credit);
+  if (change.m_Rounded) {
+    // Rounding moves both ends of every side by up to half a millimetre's
+    // diagonal: a road's line turns by up to twice that over the shorter
+    // side at its corner, about that corner, and carries the turn along its
+    // run-out.
+    const std::size_t n = lot.m_Corners.size();
+    const double s = std::sqrt(0.5) * 1e-3;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t before = (k + n - 1) % n;
+      if (lot.m_Sides[k].m_Kind != SideKind::Road && lot.m_Sides[before].m_Kind != SideKind::Road)
+        continue;
+      const double shorter = std::min(lot.m_Corners[before].GetLength(lot.m_Corners[k]),
+                                      lot.m_Corners[k].GetLength(lot.m_Corners[(k + 1) % n]));
+      tol.m_EndTurns.emplace_back(lot.m_Corners[k], 2 * s / shorter);
+    }
+  }
   return tol;
 }
 
