@@ -187,7 +187,8 @@ inline Readings Read(const Lot& lot, const Listing& listing, const Placement& at
 }
 
 // The first reading that differs from the clean one; empty when none does.
-inline std::string Judge(const Readings& clean, const Readings& got, double diameter)
+// slack: what volumes may differ by besides round-off.
+inline std::string Judge(const Readings& clean, const Readings& got, double diameter, double slack = 0)
 {
   static const char* const forms[] = {"half cuts", "vertical cuts", "check points", "radial volumes",
                                       "radial points"};
@@ -197,7 +198,8 @@ inline std::string Judge(const Readings& clean, const Readings& got, double diam
              std::to_string(clean[f].size());
     const bool points = f == 2 || f == 4;
     for (std::size_t j = 0; j < clean[f].size(); ++j) {
-      const double tol = 1e-6 * (points ? std::max(1.0, diameter) : std::max(1.0, std::fabs(clean[f][j])));
+      const double tol = 1e-6 * (points ? std::max(1.0, diameter) : std::max(1.0, std::fabs(clean[f][j]))) +
+                         (points ? 0.0 : slack);
       if (!(std::fabs(clean[f][j] - got[f][j]) <= tol))
         return std::string(forms[f]) + " value " + std::to_string(j) + ": " + Num(got[f][j]) + " for " +
                Num(clean[f][j]);
@@ -559,6 +561,27 @@ inline double CornerSlide(const Lot& lot, int k, double scatter)
   const double cross = (q.m_x - p.m_x) * (r.m_y - q.m_y) - (q.m_y - p.m_y) * (r.m_x - q.m_x);
   const double sine = std::fabs(cross) / (p.GetLength(q) * q.GetLength(r));
   return sine > 0 ? (KelTol::SiteOnLine + scatter) / sine : std::numeric_limits<double>::infinity();
+}
+
+// What the lot's block (its outline, 10 m high) may gain or lose either way
+// round the lot is listed: the block's outline is cleaned of each vertex
+// lying within KelTol::Collinear of the line through its neighbours as the
+// outline then stands, in listing order, so which of two such vertices
+// goes (an arc's joint where it turns into a reverse arc, its chords all
+// but in line) depends on where and which way the lot is listed. Each
+// vertex within twice the tolerance of its neighbours' line, by the
+// triangle it spans with them, times the height.
+inline double CleaningSlack(const Lot& lot)
+{
+  const std::size_t m = lot.m_Corners.size();
+  double area = 0;
+  for (std::size_t k = 0; k < m; ++k) {
+    const CKelCoord2D &a = lot.m_Corners[(k + m - 1) % m], &p = lot.m_Corners[k], &b = lot.m_Corners[(k + 1) % m];
+    const double off = OffLine(a, b, p);
+    if (off < 2 * KelTol::Collinear)
+      area += off * a.GetLength(b) / 2;
+  }
+  return 10 * area;
 }
 
 // The directions ModelCuts reads at side `side`: its own (u), the nearest
@@ -1119,7 +1142,7 @@ inline void JudgeSurvey(std::uint64_t seed, std::vector<Case>& cases)
   Case order{lot.m_Name, draw.m_Order.m_Name + (orderLast ? ", its last piece checked" : ""), orderAt.m_Name,
              Describe(draw.m_Order.m_Listing), side, {}};
   order.m_Kind = ChangeKind::Start;
-  order.m_Violation = Judge(clean, Read(lot, draw.m_Order.m_Listing, orderAt, side, orderLast), d);
+  order.m_Violation = Judge(clean, Read(lot, draw.m_Order.m_Listing, orderAt, side, orderLast), d, CleaningSlack(lot));
   cases.push_back(order);
   const Change& change = draw.m_Change;
   const double s = change.m_Size;
