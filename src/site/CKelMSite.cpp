@@ -488,7 +488,12 @@ int CKelMSite::SiteMAutoSet(const CKelHSite& stored)
   // One part per pinch: lines from a side surveyed every few centimetres
   // may cross themselves at several places, and a part kept at the first
   // one still pinches at the others (a lobe the rest already covers).
-  if (CheckCrossLine(outline)) {
+  // Crossings go in edge by edge, each edge at the first edge it crosses,
+  // so an edge crossing several (the deemed lines of an arc's chords turned
+  // back on themselves, the arc tighter than the road's reach) may cross
+  // the part kept again: crossings are looked for again until there are
+  // none, at most once per point.
+  for (std::size_t rounds = outline.m_pt.size(); rounds > 0 && CheckCrossLine(outline); --rounds) {
     for (std::size_t before = outline.m_pt.size() + 1; outline.m_pt.size() < before;) {
       before = outline.m_pt.size();
       DeleteReveseArea(outline);
