@@ -509,11 +509,50 @@ inline std::optional<site_geos::Geometry> ModelDeemed(const Lot& lot)
   return site_geos::Union(site_geos::Make(c).get(), site_geos::RightStrip(line, reach).get());
 }
 
+// Whether some road side's deemed line turns back on itself: at a corner
+// where the outline turns towards its roads by t, the deemed lines of the
+// sides there, d out, meet d tan(t / 2) short of the corner's square, and
+// a side shorter than what its two ends lose so has its line run
+// backwards (the chords of an arc tighter than its road's reach). The
+// deemed outline then joins such lines where they cross, or end to start,
+// and keeps one part of what crosses itself; no strip of the road is that
+// outline.
+inline bool DeemedLineTurnsBack(const Lot& lot)
+{
+  const std::size_t n = lot.m_Corners.size();
+  const auto corner = [&](std::size_t k) { return lot.m_Corners[k % n]; };
+  double twice = 0;
+  for (std::size_t k = 0; k < n; ++k)
+    twice += corner(k).m_x * corner(k + 1).m_y - corner(k + 1).m_x * corner(k).m_y;
+  // How far the deemed line of a side, d out, falls short of its end at
+  // corner k, turning there from side k - 1 to side k.
+  const auto shortBy = [&](std::size_t k, double d) {
+    const CKelCoord2D a = corner(k + n - 1), c = corner(k), b = corner(k + 1);
+    const double cross = (c.m_x - a.m_x) * (b.m_y - c.m_y) - (c.m_y - a.m_y) * (b.m_x - c.m_x);
+    const double dot = (c.m_x - a.m_x) * (b.m_x - c.m_x) + (c.m_y - a.m_y) * (b.m_y - c.m_y);
+    const bool towardsRoads = twice > 0 ? cross < 0 : cross > 0;  // roads lie outside the lot
+    return towardsRoads ? d * std::tan(std::atan2(std::fabs(cross), dot) / 2) : 0.0;
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    const Side& side = lot.m_Sides[k];
+    if (side.m_Kind != SideKind::Road)
+      continue;
+    const double w = std::max(side.m_W1, side.m_W2);
+    const double d = w >= CKelMSite::kWideRoad ? w - CKelMSite::kFarSideInset : w / 2;
+    if (shortBy(k, d) + shortBy(k + 1, d) > corner(k).GetLength(corner(k + 1)))
+      return true;
+  }
+  return false;
+}
+
 // The deemed site as GEOS builds it: the one chain's strip (ModelDeemed)
 // where it is one, else the lot with its roads' strips and corners
-// (ModelDeemedSite).
+// (ModelDeemedSite). None where a deemed line turns back on itself
+// (DeemedLineTurnsBack).
 inline std::optional<site_geos::Geometry> ModelDeemedAny(const Lot& lot, bool nearChord = false)
 {
+  if (DeemedLineTurnsBack(lot))
+    return std::nullopt;
   std::optional<site_geos::Geometry> chain = ModelDeemed(lot);
   return chain ? std::move(chain) : ModelDeemedSite(lot, nearChord);
 }
