@@ -545,6 +545,19 @@ inline std::string JudgeListing(const Lot& lot, const Readings& clean, const Lis
                     turn * grown);
 }
 
+// The sine of the lot's turn at corner k, where the sides beside it are of
+// one kind; 0 where the kind changes (the change of kind marks the corner).
+inline double TurnSine(const Lot& lot, int k)
+{
+  const int m = static_cast<int>(lot.m_Corners.size());
+  const auto at = [&](int j) { return static_cast<std::size_t>(((j % m) + m) % m); };
+  if (lot.m_Sides[at(k - 1)].m_Kind != lot.m_Sides[at(k)].m_Kind)
+    return 0;
+  const CKelCoord2D &p = lot.m_Corners[at(k - 1)], &q = lot.m_Corners[at(k)], &r = lot.m_Corners[at(k + 1)];
+  const double cross = (q.m_x - p.m_x) * (r.m_y - q.m_y) - (q.m_y - p.m_y) * (r.m_x - q.m_x);
+  return std::fabs(cross) / (p.GetLength(q) * q.GetLength(r));
+}
+
 // How far along its sides the survey may read corner k of the lot: where
 // the sides beside it are of one kind, so nothing but their bend tells them
 // apart, a listed point within (SiteOnLine + scatter) / sin(turn) of the
@@ -557,9 +570,7 @@ inline double CornerSlide(const Lot& lot, int k, double scatter)
   const auto at = [&](int j) { return static_cast<std::size_t>(((j % m) + m) % m); };
   if (lot.m_Sides[at(k - 1)].m_Kind != lot.m_Sides[at(k)].m_Kind)
     return 0;
-  const CKelCoord2D &p = lot.m_Corners[at(k - 1)], &q = lot.m_Corners[at(k)], &r = lot.m_Corners[at(k + 1)];
-  const double cross = (q.m_x - p.m_x) * (r.m_y - q.m_y) - (q.m_y - p.m_y) * (r.m_x - q.m_x);
-  const double sine = std::fabs(cross) / (p.GetLength(q) * q.GetLength(r));
+  const double sine = TurnSine(lot, k);
   return sine > 0 ? (KelTol::SiteOnLine + scatter) / sine : std::numeric_limits<double>::infinity();
 }
 
@@ -1072,19 +1083,6 @@ inline void JudgeScatteredSide(std::uint64_t seed, std::vector<Case>& cases)
   c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, change.m_Size,
                                std::max(slideA, slideB), change.m_Turn);
   cases.push_back(c);
-}
-
-// The sine of the lot's turn at corner k, where the sides beside it are of
-// one kind; 0 where the kind changes (the change of kind marks the corner).
-inline double TurnSine(const Lot& lot, int k)
-{
-  const int m = static_cast<int>(lot.m_Corners.size());
-  const auto at = [&](int j) { return static_cast<std::size_t>(((j % m) + m) % m); };
-  if (lot.m_Sides[at(k - 1)].m_Kind != lot.m_Sides[at(k)].m_Kind)
-    return 0;
-  const CKelCoord2D &p = lot.m_Corners[at(k - 1)], &q = lot.m_Corners[at(k)], &r = lot.m_Corners[at(k + 1)];
-  const double cross = (q.m_x - p.m_x) * (r.m_y - q.m_y) - (q.m_y - p.m_y) * (r.m_x - q.m_x);
-  return std::fabs(cross) / (p.GetLength(q) * q.GetLength(r));
 }
 
 // Road sides where the lot's turn changes from one end to the other by
