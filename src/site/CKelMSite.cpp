@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "CKelArchiveCore.h"
@@ -13,6 +14,7 @@
 #include "KelGeometry.h"
 #include "KelLineFrame.h"
 #include "KelList.h"
+#include "KelOrient.h"
 #include "KelOutlineClean.h"
 #include "KelTolerance.h"
 #include "KelVertexTree.h"
@@ -488,12 +490,7 @@ int CKelMSite::SiteMAutoSet(const CKelHSite& stored)
   // One part per pinch: lines from a side surveyed every few centimetres
   // may cross themselves at several places, and a part kept at the first
   // one still pinches at the others (a lobe the rest already covers).
-  // Crossings go in edge by edge, each edge at the first edge it crosses,
-  // so an edge crossing several (the deemed lines of an arc's chords turned
-  // back on themselves, the arc tighter than the road's reach) may cross
-  // the part kept again: crossings are looked for again until there are
-  // none, at most once per point.
-  for (std::size_t rounds = outline.m_pt.size(); rounds > 0 && CheckCrossLine(outline); --rounds) {
+  if (CheckCrossLine(outline)) {
     for (std::size_t before = outline.m_pt.size() + 1; outline.m_pt.size() < before;) {
       before = outline.m_pt.size();
       DeleteReveseArea(outline);
@@ -515,31 +512,58 @@ int CKelMSite::SiteMAutoSet(const CKelHSite& stored)
 
 namespace {
 
-// Where edge p -> q of an outline meets the segment from a to b (frame f):
-// its position along the segment; none for an edge that starts at b or ends
-// at a, or is the segment itself.
-std::optional<double> MeetsSegment(const KelLineFrame& f, const CKelCoord2D& a, const CKelCoord2D& b,
-                                   const CKelCoord2D& p, const CKelCoord2D& q)
+// Whether edge p -> q of an outline meets the segment from a to b: not an
+// edge that starts at b or ends at a, or the segment itself. Decided by
+// exact signs, so that a vertex lying on another edge (deemed lines on a
+// grid of whole metres) meets it whichever way round the outline is
+// listed, not as the round-off of an offset falls; the same answer with
+// the two taken the other way round.
+bool Meets(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p, const CKelCoord2D& q)
 {
   if (p == b || q == a || (p == a && q == b))
-    return std::nullopt;
+    return false;
+  const int sideA = kel_orient::Orient(p, q, a);
+  return kel_orient::Orient(a, b, p) != kel_orient::Orient(a, b, q) &&
+         (sideA == 0 || sideA != kel_orient::Orient(p, q, b));
+}
+
+// Where edge p -> q crosses the line of a -> b (frame f), as a position
+// along it; within [0, L] where they meet.
+double CrossingAlong(const KelLineFrame& f, const CKelCoord2D& p, const CKelCoord2D& q)
+{
   const double sp = f.Along(p);
   const double sq = f.Along(q);
   const double vp = f.Across(p);
   const double vq = f.Across(q);
-  if (vp == vq || std::min(vp, vq) > 0 || std::max(vp, vq) < 0)
-    return std::nullopt;
-  const double s = sp + (0 - vp) * (sq - sp) / (vq - vp);
-  if (s < 0 || s > f.Length())
-    return std::nullopt;
-  return s;
+  const double s = vp == vq ? sp : sp + (0 - vp) * (sq - sp) / (vq - vp);
+  return std::clamp(s, 0.0, f.Length());
+}
+
+bool Before(const CKelCoord2D& u, const CKelCoord2D& v) { return std::tie(u.m_x, u.m_y) < std::tie(v.m_x, v.m_y); }
+
+// The point where two meeting segments cross, worked out from the pair
+// taken in one order whichever way the outline runs and wherever its
+// listing starts, so that both edges, and every listing, get the very same
+// point.
+CKelCoord2D CrossingPoint(CKelCoord2D a, CKelCoord2D b, CKelCoord2D p, CKelCoord2D q)
+{
+  if (Before(b, a))
+    std::swap(a, b);
+  if (Before(q, p))
+    std::swap(p, q);
+  if (Before(p, a) || (!Before(a, p) && Before(q, b))) {
+    std::swap(a, p);
+    std::swap(b, q);
+  }
+  const KelLineFrame f(a, b);
+  return f.At(CrossingAlong(f, p, q));
 }
 
 // No edge inside the box can meet the segment of frame f: the box lies
 // wholly to one side of its line, before its start or past its end, by more
 // than the round-off of the frame's measures (of the box's size about the
-// segment's start), so a measure of an edge inside it cannot land in the
-// band MeetsSegment takes. A box without finite bounds is never clear.
+// segment's start), so that the exact signs cannot find an edge inside it
+// meeting the segment. A box without finite bounds is never clear.
 bool ClearOfSegment(const KelLineFrame& f, const KelBox& box)
 {
   const KelBoxCorners k(box, f.Origin());
@@ -552,28 +576,44 @@ bool ClearOfSegment(const KelLineFrame& f, const KelBox& box)
          k.All([&](double dx, double dy) { return f.Along(dx, dy) > f.Length() + need; });
 }
 
-// The first edge of poly (tree: its box tree) that meets the segment from a
-// to b, as the edge-by-edge CheckCrossLine finds it.
-bool FirstMeeting(const CKelAreaCoord2D& poly, const KelVertexTree& tree, const CKelCoord2D& a, const CKelCoord2D& b,
-                  int* from, int* to, CKelCoord2D* x)
+// A crossing on an edge: how far along it (in units of its length
+// squared) and where.
+struct OnEdge {
+  double m_Along;
+  CKelCoord2D m_At;
+};
+
+double AlongEdge(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& x)
 {
-  const KelLineFrame f(a, b);
-  const std::size_t n = poly.m_pt.size();
-  double at = 0;
-  const auto meets = [&](int k) {
-    const auto s = MeetsSegment(f, a, b, poly.m_pt[static_cast<std::size_t>(k)],
-                                poly.m_pt[(static_cast<std::size_t>(k) + 1) % n]);
-    at = s.value_or(0);
-    return s.has_value();
-  };
-  const int k = tree.FirstEdge(0, static_cast<int>(n), [&f](const KelBox& box) { return ClearOfSegment(f, box); },
-                               meets);
-  if (k < 0)
-    return false;
-  *x = f.At(at);
-  *from = k;
-  *to = static_cast<int>((static_cast<std::size_t>(k) + 1) % n);
-  return true;
+  return (x.m_x - a.m_x) * (b.m_x - a.m_x) + (x.m_y - a.m_y) * (b.m_y - a.m_y);
+}
+
+// Every pair of edges that meet, found once (a box tree over the outline
+// asked for the edges after each edge that meet it), their crossing filed
+// on both edges.
+std::vector<std::vector<OnEdge>> CrossingsOnEdges(const std::vector<CKelCoord2D>& pts)
+{
+  const std::size_t n = pts.size();
+  std::vector<std::vector<OnEdge>> on(n);
+  const KelVertexTree tree(pts);
+  for (std::size_t i = 0; i < n; ++i) {
+    const CKelCoord2D& a = pts[i];
+    const CKelCoord2D& b = pts[(i + 1) % n];
+    const KelLineFrame f(a, b);
+    tree.FindEdge(static_cast<int>(i) + 1, static_cast<int>(n), [&f](const KelBox& box) { return ClearOfSegment(f, box); },
+                  [&](int e) {
+                    const auto k = static_cast<std::size_t>(e);
+                    const CKelCoord2D& p = pts[k];
+                    const CKelCoord2D& q = pts[(k + 1) % n];
+                    if (Meets(a, b, p, q)) {
+                      const CKelCoord2D x = CrossingPoint(a, b, p, q);
+                      on[i].push_back({AlongEdge(a, b, x), x});
+                      on[k].push_back({AlongEdge(p, q, x), x});
+                    }
+                    return false;
+                  });
+  }
+  return on;
 }
 
 }  // namespace
@@ -584,10 +624,11 @@ bool CKelMSite::CheckCrossLine(const CKelAreaCoord2D& poly, const CKelCoord2D& a
   const KelLineFrame f(a, b);
   const std::size_t n = poly.m_pt.size();
   for (std::size_t k = 0; k < n; ++k) {
-    const auto s = MeetsSegment(f, a, b, poly.m_pt[k], poly.m_pt[(k + 1) % n]);
-    if (!s)
+    const CKelCoord2D& p = poly.m_pt[k];
+    const CKelCoord2D& q = poly.m_pt[(k + 1) % n];
+    if (!Meets(a, b, p, q))
       continue;
-    *x = f.At(*s);
+    *x = f.At(CrossingAlong(f, p, q));
     *from = static_cast<int>(k);
     *to = static_cast<int>((k + 1) % n);
     return true;
@@ -595,50 +636,34 @@ bool CKelMSite::CheckCrossLine(const CKelAreaCoord2D& poly, const CKelCoord2D& a
   return false;
 }
 
-// Each edge asks a box tree over the outline for the first edge meeting it,
-// so an outline that crosses itself nowhere is read in n log n; the tree is
-// made again after a crossing is put in.
+// Every crossing of two edges goes into both, in order along each: the
+// crossings of every pair of edges are found first, on the edges as
+// listed, and put in after. Put in edge by edge instead, each at the first
+// edge it meets, an edge meeting several (the deemed lines of an arc's
+// chords turned back on themselves, the arc tighter than the road's reach)
+// would keep crossing the others, and which crossings went in, so which
+// part is kept, would depend on where the outline's listing starts. A
+// crossing at an edge's end (to the point equality) goes into the other
+// edge only.
 bool CKelMSite::CheckCrossLine(CKelAreaCoord2D& poly)
 {
-  // Every pair of edges meets at most once, so more crossings than pairs
-  // of the first outline means the scan is finding its own insertions.
-  const std::size_t n0 = poly.m_pt.size();
-  std::size_t budget = n0 * n0;
+  const std::size_t n = poly.m_pt.size();
+  std::vector<std::vector<OnEdge>> on = CrossingsOnEdges(poly.m_pt);
+  std::vector<CKelCoord2D> out;
   bool inserted = false;
-  std::optional<KelVertexTree> tree;
-  auto insertAfter = [&poly, &tree](int at, const CKelCoord2D& x) {
-    const std::size_t n = poly.m_pt.size();
-    const CKelCoord2D& p = poly.m_pt[static_cast<std::size_t>(at)];
-    const CKelCoord2D& q = poly.m_pt[(static_cast<std::size_t>(at) + 1) % n];
-    if (x == p || x == q)
-      return false;
-    poly.m_pt.insert(poly.m_pt.begin() + at + 1, x);
-    tree.reset();
-    return true;
-  };
-  for (int i = 0; i < static_cast<int>(poly.m_pt.size()) && budget > 0; ++i) {
-    const std::size_t n = poly.m_pt.size();
-    const CKelCoord2D a = poly.m_pt[static_cast<std::size_t>(i)];
-    const CKelCoord2D b = poly.m_pt[(static_cast<std::size_t>(i) + 1) % n];
-    int j = 0;
-    int k = 0;
-    CKelCoord2D x;
-    if (!tree)
-      tree.emplace(poly.m_pt);
-    if (!FirstMeeting(poly, *tree, a, b, &j, &k, &x))
-      continue;
-    --budget;
-    if (j < i) {
-      inserted |= insertAfter(i, x);
-      if (insertAfter(j, x)) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const CKelCoord2D& end = poly.m_pt[(i + 1) % n];
+    out.push_back(poly.m_pt[i]);
+    std::sort(on[i].begin(), on[i].end(), [](const OnEdge& u, const OnEdge& v) { return u.m_Along < v.m_Along; });
+    for (const OnEdge& x : on[i]) {
+      if (!(x.m_At == out.back()) && !(x.m_At == end)) {
+        out.push_back(x.m_At);
         inserted = true;
-        i += 1;  // vertex i moved up by one; skip the edge after it
       }
-    } else {
-      inserted |= insertAfter(j, x);
-      inserted |= insertAfter(i, x);
     }
   }
+  if (inserted)
+    poly.m_pt = std::move(out);
   return inserted;
 }
 
@@ -761,9 +786,11 @@ bool Meet(const Part& p, const Part& q, std::size_t n)
 
 // Tied parts that each leave out a lobe of their own (dense outlines leave
 // dozens of lobes of no area) end alike whichever is cut first, and
-// following each in turn costs twice as much per lobe: they are cut at
-// once. A lobe within another goes with it. Nothing is cut where lobes
-// cross or together leave no ground (the two lobes of a figure of eight).
+// following each in turn costs twice as much per lobe, or, where a few of
+// them cross, as much again per lobe: the lobes that cross no other are
+// cut at once. A lobe within another goes with it. Nothing is cut where
+// every lobe crosses another, or where they together leave no ground (the
+// two lobes of a figure of eight).
 std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord2D>& pts,
                                                      const std::vector<const Part*>& tied)
 {
@@ -779,14 +806,19 @@ std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord
       outer.push_back(p);
   }
   std::vector<bool> dropped(n, false);
+  bool any = false;
   for (const Part* p : outer) {
-    for (const Part* q : outer) {
-      if (q != p && Meet(*p, *q, n))
-        return std::nullopt;
-    }
+    bool meets = false;
+    for (const Part* q : outer)
+      meets |= q != p && Meet(*p, *q, n);
+    if (meets)
+      continue;
+    any = true;
     for (std::size_t k = 0; k < p->m_DropCount; ++k)
       dropped[(p->m_Drop + k) % n] = true;
   }
+  if (!any)
+    return std::nullopt;
   std::vector<CKelCoord2D> rest;
   for (std::size_t k = 0; k < n; ++k) {
     if (!dropped[k])

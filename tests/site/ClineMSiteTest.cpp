@@ -485,40 +485,42 @@ TEST(MSite, SelfCrossingOutlineKeepsOnePart)
   }
 }
 
-// The crossings put into both crossing edges, found edge by edge against
-// every other edge in order: the pass the box tree stands in for.
-bool CrossingsEdgeByEdge(CKelAreaCoord2D& poly)
+// Whether every crossing of two edges of the outline as listed (each
+// pair asked alone) is a point of the outline with its crossings put in.
+bool HoldsEveryCrossing(const CKelAreaCoord2D& listed, const CKelAreaCoord2D& crossed)
 {
-  std::size_t budget = poly.m_pt.size() * poly.m_pt.size();
-  bool inserted = false;
-  const auto insertAfter = [&poly](int at, const CKelCoord2D& x) {
-    const std::size_t n = poly.m_pt.size();
-    if (x == poly.m_pt[static_cast<std::size_t>(at)] || x == poly.m_pt[(static_cast<std::size_t>(at) + 1) % n])
-      return false;
-    poly.m_pt.insert(poly.m_pt.begin() + at + 1, x);
-    return true;
-  };
-  for (int i = 0; i < static_cast<int>(poly.m_pt.size()) && budget > 0; ++i) {
-    const std::size_t n = poly.m_pt.size();
-    const CKelCoord2D a = poly.m_pt[static_cast<std::size_t>(i)], b = poly.m_pt[(static_cast<std::size_t>(i) + 1) % n];
-    int j = 0, k = 0;
-    CKelCoord2D x;
-    if (!CKelMSite::CheckCrossLine(poly, a, b, &j, &k, &x))
-      continue;
-    --budget;
-    const bool later = j >= i;
-    inserted |= insertAfter(later ? j : i, x);
-    const bool second = insertAfter(later ? i : j, x);
-    inserted |= second;
-    i += !later && second ? 1 : 0;
+  const std::size_t n = listed.m_pt.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = i + 1; k < n; ++k) {
+      CKelAreaCoord2D edge;
+      edge.m_pt = {listed.m_pt[k], listed.m_pt[(k + 1) % n]};
+      int j = 0, to = 0;
+      CKelCoord2D x;
+      if (CKelMSite::CheckCrossLine(edge, listed.m_pt[i], listed.m_pt[(i + 1) % n], &j, &to, &x) &&
+          std::find(crossed.m_pt.begin(), crossed.m_pt.end(), x) == crossed.m_pt.end())
+        return false;
+    }
   }
-  return inserted;
+  return true;
+}
+
+// Whether b holds the points of a, each as often (to the point equality).
+bool SamePoints(const std::vector<CKelCoord2D>& a, std::vector<CKelCoord2D> b)
+{
+  for (const CKelCoord2D& p : a) {
+    const auto at = std::find(b.begin(), b.end(), p);
+    if (at == b.end())
+      return false;
+    b.erase(at);
+  }
+  return b.empty();
 }
 
 // Random outlines crossing themselves many times, far out and near, with
-// edges through each other's vertices and along each other: the same
-// points in the same order as the edge-by-edge pass.
-TEST(MSite, CrossingsPutInAreThoseOfTheEdgeByEdgePass)
+// edges through each other's vertices and along each other: one scan puts
+// in every crossing, the same points from another start and the other way
+// round.
+TEST(MSite, CrossingsPutInAreEveryCrossingFromEveryStart)
 {
   std::mt19937 rng(116);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -534,14 +536,14 @@ TEST(MSite, CrossingsPutInAreThoseOfTheEdgeByEdgePass)
       }
       poly.m_pt.emplace_back(far + x, far + y);
     }
-    CKelAreaCoord2D former = poly;
+    CKelAreaCoord2D other = poly;
+    std::rotate(other.m_pt.begin(), other.m_pt.begin() + round % static_cast<int>(poly.m_pt.size()), other.m_pt.end());
+    std::reverse(other.m_pt.begin(), other.m_pt.end());
+    const CKelAreaCoord2D listed = poly;
     const bool any = CKelMSite::CheckCrossLine(poly);
-    ASSERT_EQ(any, CrossingsEdgeByEdge(former)) << round;
-    ASSERT_EQ(poly.m_pt.size(), former.m_pt.size()) << round;
-    for (std::size_t k = 0; k < poly.m_pt.size(); ++k) {
-      ASSERT_EQ(poly.m_pt[k].m_x, former.m_pt[k].m_x) << round << " at " << k;
-      ASSERT_EQ(poly.m_pt[k].m_y, former.m_pt[k].m_y) << round << " at " << k;
-    }
+    ASSERT_EQ(any, CKelMSite::CheckCrossLine(other)) << round;
+    ASSERT_TRUE(HoldsEveryCrossing(listed, poly)) << round;
+    ASSERT_TRUE(SamePoints(poly.m_pt, other.m_pt)) << round;
     crossed += any ? 1 : 0;
   }
   EXPECT_GT(crossed, 80);
