@@ -651,7 +651,8 @@ inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
 // there, so where a lot corner, or the crossing of two of the cut lines (a
 // vertex the first cut makes and the next one meets), lies that near
 // another cut line without lying on it, the volume may move by that much
-// over the lot's diameter. Otherwise round-off alone.
+// over the lot's diameter; so too where two cut lines cross a lot side at
+// points a block takes as one. Otherwise round-off alone.
 inline double CutSnapAllowance(const Lot& lot, int side)
 {
   const auto [u, p, q, beg, end] = ModelSidesAt(lot, side);
@@ -680,6 +681,28 @@ inline double CutSnapAllowance(const Lot& lot, int side)
       const double d = kel_polyline::OffLine(l.m_At, l.m_Ahead, c);
       if (d > 1e-9 && d < KelTol::BlockPoint)
         return 10 * KelTol::BlockPoint * lot.Diameter();
+    }
+  }
+  // Two cut lines crossing a lot side at points a block's point equality
+  // may take as one (however the lot is turned) without their being one:
+  // the lines cross a hair off the side (at an arc's middle chord, both
+  // bisectors cross 1e-7 m beyond the lot's far side).
+  const std::size_t m = lot.m_Corners.size();
+  for (std::size_t k = 0; k < m; ++k) {
+    const CKelCoord2D &a = lot.m_Corners[k], &b = lot.m_Corners[(k + 1) % m];
+    std::vector<CKelCoord2D> on;
+    for (const Line& l : lines) {
+      const double da = (a.m_x - l.m_At.m_x) * l.m_S - (a.m_y - l.m_At.m_y) * l.m_C;
+      const double db = (b.m_x - l.m_At.m_x) * l.m_S - (b.m_y - l.m_At.m_y) * l.m_C;
+      if (da != db && (da <= 0) != (db < 0))
+        on.emplace_back(a.m_x + (b.m_x - a.m_x) * da / (da - db), a.m_y + (b.m_y - a.m_y) * da / (da - db));
+    }
+    for (std::size_t i = 0; i < on.size(); ++i) {
+      for (std::size_t j = i + 1; j < on.size(); ++j) {
+        const double d = on[i].GetLength(on[j]);
+        if (d > 1e-9 && d < std::sqrt(2.0) * KelTol::PointEqual)
+          return 10 * KelTol::BlockPoint * lot.Diameter();
+      }
     }
   }
   return 0;
