@@ -1184,14 +1184,14 @@ inline void JudgeSurvey(std::uint64_t seed, std::vector<Case>& cases)
   Case c{lot.m_Name, change.m_Name + (lastPiece ? ", its last piece checked" : ""), at.m_Name,
          Describe(change.m_Listing), side, {}};
   c.m_Kind = change.m_Kind;
-  // Rounding moves both ends of every side: a side beside the checked one,
-  // whose direction the cuts take, turns by up to twice the rounding over
-  // its length.
+  // Rounding moves both ends of every side: the checked side, whose square
+  // the vertical cuts take, and a side beside it, whose direction the half
+  // cuts take, turn by up to twice the rounding over their length.
   const auto length = [&](int k) {
     const std::size_t j = static_cast<std::size_t>((k + static_cast<int>(m)) % static_cast<int>(m));
     return lot.m_Corners[j].GetLength(lot.m_Corners[(j + 1) % m]);
   };
-  const double turn = change.m_Rounded ? 2 * s / std::min(length(side - 1), length(side + 1)) : 0.0;
+  const double turn = change.m_Rounded ? 2 * s / std::min({length(side - 1), length(side), length(side + 1)}) : 0.0;
   c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, s, slide, turn);
   cases.push_back(c);
 }
