@@ -22,6 +22,7 @@
 #include "CClineData.h"
 #include "CKelHSite.h"
 #include "CKelMSite.h"
+#include "KelTolerance.h"
 #include "CKelSiteWorkOutline.h"
 #include "SiteAreaJudge.h"
 #include "SiteGeos.h"
@@ -142,6 +143,9 @@ struct Tolerance {
   // Where a reading's simplification may turn a road's end, and by how much
   // (EndTurns).
   std::vector<std::pair<CKelCoord2D, double>> m_EndTurns{};
+  // The most the change turns the line of a road side, and so its deemed
+  // line, about the side (rounding: twice the rounding over the side).
+  double m_LineTurn = 0;
 };
 
 // A reading that simplifies a road side within the scatter it read may
@@ -230,6 +234,8 @@ inline Tolerance TolerancesFor(const Lot& lot, const Change& change, double scat
       const double shorter = std::min(lot.m_Corners[before].GetLength(lot.m_Corners[k]),
                                       lot.m_Corners[k].GetLength(lot.m_Corners[(k + 1) % n]));
       tol.m_EndTurns.emplace_back(lot.m_Corners[k], 2 * s / shorter);
+      if (lot.m_Sides[k].m_Kind == SideKind::Road)
+        tol.m_LineTurn = std::max(tol.m_LineTurn, 2 * s / lot.m_Corners[k].GetLength(lot.m_Corners[(k + 1) % n]));
     }
   }
   return tol;
@@ -345,7 +351,9 @@ inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, 
   }
   const bool simple = got.m_Deemed.size() >= 3 && !site_test::SelfCrosses(got.m_Deemed) && !site_test::TurnsStraightBack(got.m_Deemed);
   expect("deemed site simple", simple ? 1 : 0, 1, 0);
-  // A side the change turns by t turns its deemed line about it: the line's
+  // A side the change turns by t (a stub's, or a rounded road side's by
+  // twice the rounding over its length: the short chords of an arc by a
+  // degree and more) turns its deemed line about it: the line's
   // end across the side's end moves by t times the reach, sweeping a
   // triangle of t reach^2 / 2 (twice that, for either end). Where the deemed
   // lines run out past the lot to meet (at a sharp corner between roads,
@@ -354,7 +362,7 @@ inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, 
   // roads' does along theirs.
   const double beyond = std::max(0.0, Extent({clean.m_Deemed}) - tol.m_Diameter);
   const double reach = std::max(tol.m_Reach, beyond);
-  const double turned = tol.m_Turn * reach;
+  const double turned = std::max(tol.m_Turn, tol.m_LineTurn) * reach;
   expect("deemed site (area off the clean one)", AreaJudge::XorArea({clean.m_Deemed}, {got.m_Deemed}), 0,
          tol.m_Area + 2 * beyond * tol.m_Size + turned * reach);
   double worst = 0, at = 0;
