@@ -739,6 +739,12 @@ std::vector<Part> PartsAtPinches(const std::vector<CKelCoord2D>& pts)
   return parts;
 }
 
+// Two parts of one area, to round-off.
+bool OfOneSize(const Part& a, const Part& b)
+{
+  return std::fabs(a.m_Area - b.m_Area) <= KelTol::SitePartAreaTie * (a.m_Terms + b.m_Terms);
+}
+
 // The parts that tie for the largest (to round-off).
 std::vector<const Part*> Largest(const std::vector<Part>& parts)
 {
@@ -749,7 +755,7 @@ std::vector<const Part*> Largest(const std::vector<Part>& parts)
   }
   std::vector<const Part*> tied;
   for (const Part& part : parts) {
-    if (best->m_Area - part.m_Area <= KelTol::SitePartAreaTie * (best->m_Terms + part.m_Terms))
+    if (OfOneSize(*best, part))
       tied.push_back(&part);
   }
   return tied;
@@ -786,11 +792,11 @@ bool Meet(const Part& p, const Part& q, std::size_t n)
 
 // Tied parts that each leave out a lobe of their own (dense outlines leave
 // dozens of lobes of no area) end alike whichever is cut first, and
-// following each in turn costs twice as much per lobe, or, where a few of
-// them cross, as much again per lobe: the lobes that cross no other are
-// cut at once. A lobe within another goes with it. Nothing is cut where
-// every lobe crosses another, or where they together leave no ground (the
-// two lobes of a figure of eight).
+// following each in turn costs twice as much per lobe: the lobes that
+// cross no other are cut at once, and lobes of no ground all at once. A
+// lobe within another goes with it. Nothing is cut where every lobe with
+// ground crosses another, or where they together leave no ground (the two
+// lobes of a figure of eight).
 std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord2D>& pts,
                                                      const std::vector<const Part*>& tied)
 {
@@ -805,13 +811,18 @@ std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord
     if (!within)
       outer.push_back(p);
   }
+  // Parts as large as the whole leave out lobes of no ground: cut all at
+  // once, crossing or not, they leave what any order of cuts would, to
+  // round-off; followed in turn, crossing pairs along a densely listed
+  // side double the work at each pair.
+  const bool noGround = !outer.empty() && OfOneSize(PartOf(pts), *outer.front());
   std::vector<bool> dropped(n, false);
   bool any = false;
   for (const Part* p : outer) {
     bool meets = false;
     for (const Part* q : outer)
       meets |= q != p && Meet(*p, *q, n);
-    if (meets)
+    if (meets && !noGround)
       continue;
     any = true;
     for (std::size_t k = 0; k < p->m_DropCount; ++k)

@@ -602,6 +602,35 @@ TEST(MSite, PinchKeepsTheLargerLobeFromEveryStartAndMirrored)
   }
 }
 
+// Lobes of no ground in crossing pairs along a side (the second pinch
+// inside the first one's lobe), as deemed lines over a densely listed side
+// leave them: all go, from every start and mirrored, leaving the side's
+// line. Followed one order at a time, a dozen pairs took minutes.
+TEST(MSite, CrossingLobesOfNoGroundGoTogether)
+{
+  std::vector<CKelCoord2D> ring{{0, 10}, {0, 0}};
+  for (int k = 0; k < 12; ++k) {
+    const double x = 0.5 + 1.6 * k;
+    ring.insert(ring.end(), {{x, 0}, {x + 0.1, 0}, {x + 0.3, -1e-8}, {x, 0}, {x + 0.1, 0}});
+  }
+  ring.insert(ring.end(), {{20, 0}, {20, 10}});
+  for (const bool mirrored : {false, true}) {
+    for (std::size_t start = 0; start < ring.size(); ++start) {
+      CKelAreaCoord2D poly;
+      for (std::size_t k = 0; k < ring.size(); ++k) {
+        const CKelCoord2D& p = ring[(start + k) % ring.size()];
+        poly.m_pt.emplace_back(mirrored ? -p.m_x : p.m_x, p.m_y);
+      }
+      if (mirrored)
+        std::reverse(poly.m_pt.begin(), poly.m_pt.end());
+      CKelMSite::DeleteReveseArea(poly);
+      EXPECT_NEAR(200.0, poly.Area(), 1e-6) << start << (mirrored ? " mirrored" : "");
+      for (const CKelCoord2D& p : poly.m_pt)
+        EXPECT_TRUE(p.m_y == 0 || p.m_y == 10) << start << (mirrored ? " mirrored" : "");
+    }
+  }
+}
+
 TEST(ClineWalk, TinyArcPlacesItsEnds)
 {
   CClineDataPickup pick;
