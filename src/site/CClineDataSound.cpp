@@ -144,46 +144,72 @@ bool NoTwoCross(const std::vector<Element>& elements, double joint)
   return true;
 }
 
-// The boxes of runs of consecutive outline edges, a binary tree over their
-// order: an outline's edges follow each other, so a run's box stays small,
-// and a search near a point passes over the far runs whole. A node's first
-// half follows it and its second half follows the first's nodes, so the
-// tree takes one box per node and no more.
+// Runs of consecutive outline edges, a binary tree over their order: an
+// outline's edges follow each other, so a run stays small, and a search
+// near a point passes over the far runs whole. Each run keeps its box and
+// its chord (first vertex to last) with how far its vertices lie off the
+// chord at most, so a run drawing a line or a gentle arc, however many
+// edges list it, is ruled out by its distance from the chord: a box
+// cannot tell the edges along a curve from the corner of the box beside
+// them. A node's first half follows it and its second half follows the
+// first's nodes, so the tree takes one run per node and no more.
+struct Run {
+  Box box;
+  Element chord;
+  double off = 0;  // the farthest vertex of the run from its chord
+
+  // At most how near any edge of the run comes to e.
+  double Least(const Element& e) const { return ElementEdge(e, chord) - off; }
+};
+
 class EdgeRuns {
 public:
-  explicit EdgeRuns(const std::vector<Element>& edges) : m_Edges(edges), m_Boxes(2 * edges.size() + 1)
+  explicit EdgeRuns(const std::vector<Element>& edges) : m_Edges(edges), m_Runs(2 * edges.size() + 1)
   {
     Build(0, 0, edges.size());
   }
 
-  // Calls f with every edge whose box `far` cannot rule out.
+  // Calls f with every edge whose run `far` cannot rule out.
   template <class Far, class F>
   void Near(const Far& far, F f) const
   {
     Visit(0, 0, m_Edges.size(), far, f);
   }
 
-private:
-  const Box& Build(std::size_t node, std::size_t lo, std::size_t hi)
+  // Calls f with every edge that no run rules out by `least` (a lower
+  // bound of its distance, infinity for a run ruled out otherwise) being
+  // above `most`, the nearer half of a run first, until `done`.
+  template <class Least, class Done, class F>
+  void Nearest(const Least& least, double most, const Done& done, F f) const
   {
-    Box& b = m_Boxes[node];
+    if (!m_Edges.empty() && least(m_Runs[0]) <= most)
+      Ordered(0, 0, m_Edges.size(), least, most, done, f);
+  }
+
+private:
+  const Run& Build(std::size_t node, std::size_t lo, std::size_t hi)
+  {
+    Run& run = m_Runs[node];
+    run.chord = Segment(m_Edges[lo].s, m_Edges[hi - 1].e);
     if (hi - lo == 1) {
-      b.Add(m_Edges[lo].s);
-      b.Add(m_Edges[lo].e);
-      return b;
+      run.box.Add(m_Edges[lo].s);
+      run.box.Add(m_Edges[lo].e);
+      return run;
     }
+    for (std::size_t k = lo + 1; k < hi; ++k)
+      run.off = std::fmax(run.off, PointSegment(m_Edges[k].s, run.chord.s, run.chord.e));
     const std::size_t mid = lo + (hi - lo) / 2;
-    for (const Box& half : {Build(node + 1, lo, mid), Build(node + 2 * (mid - lo), mid, hi)}) {
-      b.Add(CKelCoord2D(half.xmin, half.ymin));
-      b.Add(CKelCoord2D(half.xmax, half.ymax));
+    for (const Run& half : {Build(node + 1, lo, mid), Build(node + 2 * (mid - lo), mid, hi)}) {
+      run.box.Add(CKelCoord2D(half.box.xmin, half.box.ymin));
+      run.box.Add(CKelCoord2D(half.box.xmax, half.box.ymax));
     }
-    return b;
+    return run;
   }
 
   template <class Far, class F>
   void Visit(std::size_t node, std::size_t lo, std::size_t hi, const Far& far, F& f) const
   {
-    if (far(m_Boxes[node]))
+    if (far(m_Runs[node]))
       return;
     if (hi - lo == 1) {
       f(lo);
@@ -194,8 +220,31 @@ private:
     Visit(node + 2 * (mid - lo), mid, hi, far, f);
   }
 
+  template <class Least, class Done, class F>
+  void Ordered(std::size_t node, std::size_t lo, std::size_t hi, const Least& least, double most, const Done& done,
+               F& f) const
+  {
+    if (hi - lo == 1) {
+      f(lo);
+      return;
+    }
+    const std::size_t mid = lo + (hi - lo) / 2;
+    struct Half {
+      std::size_t node, lo, hi;
+      double least;
+    };
+    Half a{node + 1, lo, mid, least(m_Runs[node + 1])};
+    Half b{node + 2 * (mid - lo), mid, hi, least(m_Runs[node + 2 * (mid - lo)])};
+    if (b.least < a.least)
+      std::swap(a, b);
+    for (const Half& h : {a, b}) {
+      if (h.least <= most && !done())
+        Ordered(h.node, h.lo, h.hi, least, most, done, f);
+    }
+  }
+
   const std::vector<Element>& m_Edges;
-  std::vector<Box> m_Boxes;  // node 0 the whole outline
+  std::vector<Run> m_Runs;  // node 0 the whole outline
 };
 
 double BoxPoint(const Box& b, const CKelCoord2D& p)
@@ -245,6 +294,19 @@ private:
   double m_Least, m_Reach = 0;
 };
 
+// The element from t0 to t1 as an element of its own.
+Element Piece(const Element& e, double t0, double t1)
+{
+  if (!e.arc)
+    return Segment(t0 <= 0 ? e.s : e.At(t0), t1 >= e.length ? e.e : e.At(t1));
+  Element piece = e;
+  piece.s = t0 <= 0 ? e.s : e.At(t0);
+  piece.e = t1 >= e.length ? e.e : e.At(t1);
+  piece.from += t0;
+  piece.length = t1 - t0;
+  return piece;
+}
+
 bool FarEnough(const std::vector<Element>& elements, const std::vector<Element>& edges, const EdgeRuns& runs,
                double least)
 {
@@ -257,8 +319,10 @@ bool FarEnough(const std::vector<Element>& elements, const std::vector<Element>&
     const int pieces = std::max(1, static_cast<int>(std::fmin(std::ceil(e.length * e.Scale() / least), 1e4)));
     bool near = false;
     for (int j = 0; j < pieces && !near; ++j) {
-      const PieceReach reach(e, e.length * j / pieces, e.length * (j + 1) / pieces, least);
-      const auto far = [&reach](const Box& b) { return reach.Beyond(b); };
+      const double t0 = e.length * j / pieces, t1 = e.length * (j + 1) / pieces;
+      const PieceReach reach(e, t0, t1, least);
+      const Element piece = Piece(e, t0, t1);
+      const auto far = [&](const Run& r) { return reach.Beyond(r.box) || r.Least(piece) >= least; };
       runs.Near(far, [&](std::size_t edge) {
         if (near || seen[edge] == k)
           return;
@@ -353,8 +417,10 @@ bool SegmentWithin(const Element& seg, const std::vector<Element>& edges, const 
   // Most segments lie beside one edge, whose stretch alone covers them.
   bool whole = false;
   const Box reach = PieceBox(seg, 0, seg.length, most);
-  const auto far = [&](const Box& b) { return whole || !b.Meets(reach) || SegmentBox(seg, b) > most; };
-  runs.Near(far, [&](std::size_t k) {
+  const auto least = [&](const Run& r) {
+    return !r.box.Meets(reach) || SegmentBox(seg, r.box) > most ? HUGE_VAL : r.Least(seg);
+  };
+  runs.Nearest(least, most, [&] { return whole; }, [&](std::size_t k) {
     const Stretch st = WithinOfEdge(seg, edges[k], most);
     whole = whole || (st.lo <= 0 && st.hi >= seg.length);
     if (st.lo <= st.hi && st.hi >= 0 && st.lo <= seg.length)
@@ -384,7 +450,7 @@ bool NearEnough(const std::vector<Element>& elements, const std::vector<Element>
     if (!e.arc)
       return SegmentWithin(e, edges, runs, most, stretches);
     bool onOutline = false;
-    const auto far = [&](const Box& b) { return onOutline || BoxPoint(b, e.c) > most - e.radius; };
+    const auto far = [&](const Run& r) { return onOutline || BoxPoint(r.box, e.c) > most - e.radius; };
     runs.Near(far, [&](std::size_t k) {
       onOutline = onOutline || PointSegment(e.c, edges[k].s, edges[k].e) <= most - e.radius;
     });
