@@ -269,17 +269,28 @@ std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const s
 // Up to KelTol::SiteArcNeighbours points of the side beside position j,
 // stepping by step (+1 or -1) and never past the side's ends, each farther
 // than round-off from the one before: a point listed again beside another
-// is no neighbour of its own.
+// is no neighbour of its own. Given how far each point of the side turns
+// off its neighbours' line, a point turning less than a tenth as much as j
+// is passed over too: on an arc surveyed between its joints, the survey
+// points lie on the chords and turn by their scatter alone, and a joint's
+// neighbours are the joints either side however many points a chord
+// carries. (A point scattered like its neighbours passes over few of them,
+// so its chance of meeting a circle stays as it was.)
 std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j, std::ptrdiff_t step,
+                                const std::vector<double>* turn = nullptr,
                                 std::size_t count = KelTol::SiteArcNeighbours)
 {
   std::vector<std::size_t> out;
   const CKelCoord2D* last = &pts[side[j]];
   for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(j) + step;
        at >= 0 && at < static_cast<std::ptrdiff_t>(side.size()) && out.size() < count; at += step) {
-    const CKelCoord2D& p = pts[side[static_cast<std::size_t>(at)]];
+    const auto q = static_cast<std::size_t>(at);
+    const CKelCoord2D& p = pts[side[q]];
+    const bool end = q == 0 || q + 1 == side.size();
+    if (turn != nullptr && !end && 10 * (*turn)[q] < (*turn)[j])
+      continue;
     if (Len(p.m_x - last->m_x, p.m_y - last->m_y) > KelTol::SiteOnLineExactly) {
-      out.push_back(side[static_cast<std::size_t>(at)]);
+      out.push_back(side[q]);
       last = &p;
     }
   }
@@ -304,7 +315,7 @@ bool MetTwice(const Circle& arc, const Ring& pts, const std::vector<std::size_t>
 // its neighbours. A corner between sides listed exactly, and an arc's
 // joints however many survey points lie between them, are such points; a
 // point a survey scattered is not, though it may meet one circle by chance.
-bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
+bool ExactVertex(const Ring& pts, const Side& side, const std::vector<double>& turn, std::size_t j)
 {
   const std::size_t k = side[j];
   // A corner's sides may run on past the side's ends (a corner listed again
@@ -313,8 +324,8 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
   const std::size_t b1 = Beyond(pts, k, -1, apart), a1 = Beyond(pts, k, 1, apart);
   if (OnBothLines(pts[Beyond(pts, b1, -1, apart)], pts[b1], pts[a1], pts[Beyond(pts, a1, 1, apart)], pts[k]))
     return true;
-  const std::vector<std::size_t> before = Beside(pts, side, j, -1);
-  const std::vector<std::size_t> after = Beside(pts, side, j, 1);
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1, &turn);
+  const std::vector<std::size_t> after = Beside(pts, side, j, 1, &turn);
   std::vector<std::size_t> all(before);
   all.insert(all.end(), after.begin(), after.end());
   for (const std::size_t u : before) {
@@ -334,11 +345,11 @@ bool ExactVertex(const Ring& pts, const Side& side, std::size_t j)
 // neighbours are looked among as either side: four more joints on one side
 // are needed where a survey lists as many points between joints as there
 // are joints.
-bool EndJoint(const Ring& pts, const Side& side, std::size_t j)
+bool EndJoint(const Ring& pts, const Side& side, const std::vector<double>& turn, std::size_t j)
 {
   const std::size_t k = side[j];
   for (const std::ptrdiff_t step : {-1, 1}) {
-    const std::vector<std::size_t> q = Beside(pts, side, j, step, 2 * KelTol::SiteArcNeighbours);
+    const std::vector<std::size_t> q = Beside(pts, side, j, step, &turn, 2 * KelTol::SiteArcNeighbours);
     for (std::size_t a = 0; a < q.size(); ++a) {
       for (std::size_t b = a + 1; b < q.size(); ++b) {
         const Circle arc(pts[q[a]], pts[k], pts[q[b]]);
@@ -440,12 +451,14 @@ struct Offsets {
   }
 
   // The distances in `off` of the points that are no exact vertex and show
-  // any.
-  std::vector<double> Shown(const std::vector<bool>& exact, const std::vector<double>& off) const
+  // any, up to `most`: a point farther off than any scatter the lot may
+  // have is a corner the listing draws, and says nothing of the scatter.
+  std::vector<double> Shown(const std::vector<bool>& exact, const std::vector<double>& off,
+                            double most = HUGE_VAL) const
   {
     std::vector<double> shown;
     for (std::size_t j = 1; j + 1 < off.size(); ++j) {
-      if (!exact[j] && off[j] > KelTol::SiteOnLineExactly && std::isfinite(off[j]))
+      if (!exact[j] && off[j] > KelTol::SiteOnLineExactly && std::isfinite(off[j]) && off[j] <= most)
         shown.push_back(off[j]);
     }
     return shown;
@@ -510,7 +523,7 @@ std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets
   if (rounded || off.Shown(exact, off.Nearer(exact)).empty())
     return exact;
   for (std::size_t j = 1; j + 1 < side.size(); ++j)
-    exact[j] = ExactVertex(pts, side, j);
+    exact[j] = ExactVertex(pts, side, off.m_Line, j);
   // An arc's end joint is looked for only beside the arc's other joints,
   // which are exact vertices of their own: most points of a scattered side
   // have none near, and are spared its many fits.
@@ -519,7 +532,7 @@ std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
     const auto from = exact.begin() + static_cast<std::ptrdiff_t>(j > reach ? j - reach : 0);
     const auto to = exact.begin() + static_cast<std::ptrdiff_t>(std::min(side.size(), j + reach + 1));
-    end[j] = !exact[j] && std::find(from, to, true) != to && EndJoint(pts, side, j);
+    end[j] = !exact[j] && std::find(from, to, true) != to && EndJoint(pts, side, off.m_Line, j);
   }
   for (std::size_t j = 1; j + 1 < side.size(); ++j)
     exact[j] = exact[j] || end[j];
@@ -542,7 +555,7 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   // The shape is told by the points once the exact joints are left out:
   // where an arc's joints outnumber the survey points between them, the
   // points lie on their chords, below the circle.
-  const std::vector<double> shown = off.Shown(exact, off.Nearer(exact));
+  const std::vector<double> shown = off.Shown(exact, off.Nearer(exact), cap);
   tau = Scatter(shown, cap);
   const bool told = TellsScatter(shown.size());
   const auto found = static_cast<std::size_t>(std::count(exact.begin(), exact.end(), true));

@@ -192,13 +192,17 @@ inline constexpr double SiteScatterCap = 0.5;
 // split's own chords: enough for a joint among the survey points of the
 // chords beside it, few enough that the reading costs O(n) per side.
 inline constexpr int SiteReadingWindow = 24;
-// How many points either way an exact vertex is looked for among: an arc's
-// joints with up to two survey points on each chord between them still
-// have two joints on either side.
+// How many points either way an exact vertex is looked for among, of
+// those turning at least a tenth as much as it (survey points on an arc's
+// chords pass over): enough for a circle through a neighbour either side
+// and two more, few enough that points scattered by a fraction of a
+// micrometre rarely meet one by chance.
 inline constexpr int SiteArcNeighbours = 6;
-// A side's scatter is measured only over at least this many points: a few
-// points say nothing of a survey's scatter.
-inline constexpr int SiteScatterPoints = 8;
+// A side's scatter is measured only over at least this many points that
+// show any, corners aside: fewer say nothing of a survey's scatter (a lone
+// bend shows at itself and its two neighbours), a side listed every 2 m
+// over 10 m shows it.
+inline constexpr int SiteScatterPoints = 4;
 // Consecutive tiny edges of one kind drawing more than this many tiny
 // sizes are no survey noise but a line drawn densely (a side listed every
 // 20 mm, a rounded corner in 25 mm chords): they are read as the line or
