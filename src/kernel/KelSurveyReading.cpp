@@ -539,14 +539,39 @@ std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets
   return exact;
 }
 
+// Per position along the side, how far the point lies off its shape (the
+// nearer of its neighbours' line and the circle fitted to them), raised to
+// the most of the run of consecutive points it lies in that show any (no
+// exact vertex, no farther off than cap): points a survey moved alike lie
+// on each other's lines, and only the run shows how far they strayed.
+std::vector<double> RunStrays(const Offsets& off, const std::vector<bool>& exact, double cap)
+{
+  const std::size_t n = exact.size();
+  std::vector<double> stray(n, 0.0);
+  for (std::size_t j = 1; j + 1 < n; ++j)
+    stray[j] = std::min(off.m_Line[j], off.m_Arc[j]);
+  const auto shows = [&](std::size_t j) { return !exact[j] && stray[j] > KelTol::SiteOnLineExactly && stray[j] <= cap; };
+  for (std::size_t j = 1; j + 1 < n;) {
+    std::size_t end = j;
+    double most = 0;
+    for (; end + 1 < n && shows(end); ++end)
+      most = std::max(most, stray[end]);
+    for (std::size_t q = j; q < end; ++q)
+      stray[q] = most;
+    j = std::max(end, j + 1);
+  }
+  return stray;
+}
+
 // Per position along the side, how far the kept chain may pass from the
 // point. An exact vertex none: the chain keeps it. Any other the side's
 // scatter tau, measured once from the points that show any, off the shape
 // they lie nearer to (an arc's joints, rounded or not, show the scatter and
 // not the arc; points that show none tell nothing of it). Where too few
-// points show any to tell it, three times the point's own distance off
-// that shape where larger (a lone point a hair off a clean side is that
-// hair of noise, up to the survey's on-line distance). Never more than cap.
+// points show any to tell it, three times how far the point, or the run of
+// points showing any that it lies in, strays off that shape where larger
+// (RunStrays: a lone point a hair off a clean side is that hair of noise,
+// up to the survey's on-line distance). Never more than cap.
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
   const Offsets off(pts, side);
@@ -567,12 +592,13 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   if (told && rounded)
     tau = std::max(tau, std::min(cap, std::sqrt(2.0) * kFileStep));
   std::vector<double> tol(side.size(), KelTol::SiteOnLineExactly);
+  const std::vector<double> stray = RunStrays(off, exact, cap);
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
     if (exact[j]) {
       tol[j] = tells ? KelTol::SiteOnLineExactly : tau;
       continue;
     }
-    const double own = std::min(off.m_Line[j], off.m_Arc[j]);
+    const double own = stray[j];
     tol[j] = told ? tau : std::max(tau, std::min(3 * own, std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;

@@ -787,3 +787,17 @@ TEST(SiteLotSweep, ADoubledCornerKeepsTheRoadsAndTheirCrossingAcrossACut)
     }
   }
 }
+
+// A seed's survey draw judged whole: 7622, a 4.6 m road side with three
+// survey points 1.5 to 3.3 um to one side of it, two of them on each
+// other's line. Too few to tell the side's scatter, they go together as
+// the noise they are; kept, they cut the road into pieces whose run-outs
+// turn.
+TEST(SiteLotSweep, ASparseSurveyMovedAlikeReadsAsTheCleanLot)
+{
+  std::vector<site_sweep::Case> cases;
+  site_sweep::JudgeSurvey(7622, cases);
+  ASSERT_EQ(cases.size(), 3U);
+  for (const site_sweep::Case& c : cases)
+    EXPECT_TRUE(c.m_Violations.empty()) << c.Text();
+}
