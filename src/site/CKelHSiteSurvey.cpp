@@ -1,15 +1,15 @@
 // The road and crossing tables of a surveyed outline (CKelSiteWorkOutline).
 //
 // Vocabulary: a piece is an edge of the outline with a survey's tiny edges
-// folded into it; a line is a stretch of pieces the work outline put on
-// one side (a side surveyed every few centimetres); a run is a stretch of
-// pieces along one chord, one frontage or one corner cut. The corners of a
-// road (its cut or straight ends, its crossings with the next road) are
-// decided on the runs, where a noisy point a few millimetres off a 4 m
-// frontage cannot turn a reflex corner into a road running into the site.
-// Each line keeps its own road in between, its pieces dividing it as the
-// road of a frontage split on its line is divided, and the table keeps one
-// road per stored road edge: a folded edge's road has no length.
+// folded into it; a run is a stretch of pieces between two corners the
+// listing's reading kept: one chord, one frontage or one corner cut. The
+// corners of a road (its cut or straight ends, its crossings with the next
+// road) are decided on the runs, where a noisy point a few millimetres off
+// a 4 m frontage cannot turn a reflex corner into a road running into the
+// site. The pieces of a run divide its road as the road of a frontage split
+// on its line is divided: a point the reading put within its scatter of the
+// chord is no corner of any road. The table keeps one road per stored road
+// edge: a folded edge's road has no length.
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,6 @@
 #include "CKelHSite.h"
 #include "CKelSiteWorkOutline.h"
 #include "KelGeometry.h"
-#include "KelPolyline.h"
 #include "KelTolerance.h"
 
 namespace {
@@ -29,67 +28,6 @@ using Road = CSiteRoadTable;
 
 constexpr std::uint16_t kBegBits = Road::kBegCut | Road::kBegCut << 4 | Road::kBegJoined | Road::kBegNotJoined;
 constexpr std::uint16_t kEndBits = Road::kEndCut | Road::kEndCut << 4 | Road::kEndJoined | Road::kEndNotJoined;
-
-bool BeginIsCut(const Road& r) { return (r.GetCalcShape() & Road::kBegCut) != 0; }
-bool EndIsCut(const Road& r) { return (r.GetCalcShape() & Road::kEndCut) != 0; }
-
-// A road end that runs straight past its vertex with no crossing.
-bool RunsStraightAtBegin(const Road& run) { return !BeginIsCut(run) && run.m_BegCross < 0; }
-bool RunsStraightAtEnd(const Road& run) { return !EndIsCut(run) && run.m_EndCross < 0; }
-
-// The straight run of the road of lines first..last (one run) past the
-// run's end (or begin): along the side that ends it, from the farthest line
-// vertex back (or on) from which every vertex in between lies within twice
-// the on-line distance of the line to the run's end (points each within it
-// of the side lie within twice it of the line through two of them), as the
-// road of the unsplit side runs on along its own line. A survey's points on
-// that side then turn the run-out by no more than their distance off the
-// side over its length; along the last piece's own line, a piece of a side
-// surveyed every few centimetres with a millimetre of scatter would swing
-// it by centimetres.
-void StraightRunEnd(const CKelHSite& lines, int first, int last, bool atBegin, CKelCoord3D& site,
-                    CKelCoord3D& far)
-{
-  const auto straight = [&](int a, int b) {
-    for (int v = a + 1; v < b; ++v) {
-      const CKelCoord2D &from = lines.Vertex(a), &to = lines.Vertex(b);
-      if (length_2point(from, to) > 0 && kel_polyline::OffLine(from, to, lines.Vertex(v)) > 2 * KelTol::SiteOnLine)
-        return false;
-    }
-    return true;
-  };
-  int a = atBegin ? first : last;
-  int b = atBegin ? first + 1 : last + 1;
-  if (atBegin) {
-    while (b <= last && straight(a, b + 1))
-      ++b;
-  } else {
-    while (a > first && straight(a - 1, b))
-      --a;
-  }
-  CKelHSite side;
-  CKelSiteTable from = lines.Vertex(a);
-  from.m_RoadWidthEnd = lines.Vertex(b - 1).m_RoadWidthEnd;
-  from.m_RoadHeight2 = lines.Vertex(b - 1).m_RoadHeight2;
-  side.m_pt = {from, lines.Vertex(b)};
-  side.StraightEnd(0, atBegin, site, far);
-}
-
-// The begin (or end) of a run's first (or last) line's road r, as the run's
-// road begins (or ends); lines first..last are the run's.
-void TakeRunEnd(Road& r, const Road& run, const CKelHSite& lines, int first, int last, bool atBegin)
-{
-  const std::uint16_t bits = atBegin ? kBegBits : kEndBits;
-  r.m_Flag = static_cast<std::uint16_t>((r.m_Flag & ~bits) | (run.m_Flag & bits));
-  CKelCoord3D& site = atBegin ? r.m_SiteBeg : r.m_SiteEnd;
-  CKelCoord3D& farPoint = atBegin ? r.m_FarBeg : r.m_FarEnd;
-  if (!(atBegin ? RunsStraightAtBegin(run) : RunsStraightAtEnd(run))) {
-    site = atBegin ? run.m_SiteBeg : run.m_SiteEnd;
-    farPoint = atBegin ? run.m_FarBeg : run.m_FarEnd;
-    return;
-  }
-  StraightRunEnd(lines, first, last, atBegin, site, farPoint);
-}
 
 constexpr std::uint16_t kCutBoth = Road::kBegCut | Road::kEndCut | (Road::kBegCut | Road::kEndCut) << 4;
 
@@ -117,62 +55,6 @@ double AlongLine(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& 
   const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y;
   const double len2 = ux * ux + uy * uy;
   return len2 > 0 ? ((p.m_x - a.m_x) * ux + (p.m_y - a.m_y) * uy) / len2 : 0.0;
-}
-
-// Position of p along the run's edge, 0 at its start and 1 at its end.
-double AlongRun(const CKelHSite& runs, int w, const CKelCoord2D& p)
-{
-  return AlongLine(runs.Vertex(w), runs.Vertex(w + 1), p);
-}
-
-// Whether far point f lies on road r's far side, as seen along far line
-// `far`: within its ends, or the road's far side runs backwards.
-bool OnFarSide(const CRoadLineParam& far, const Road& r, const CKelCoord2D& f)
-{
-  const double lo = AlongLine(far.m_Beg, far.m_End, r.m_FarBeg);
-  const double hi = AlongLine(far.m_Beg, far.m_End, r.m_FarEnd);
-  const double t = AlongLine(far.m_Beg, far.m_End, f);
-  return !(lo <= hi) || (lo <= t && t <= hi);
-}
-
-// The point at fraction t of far line `far`, kept on road r's far side:
-// where the road ends short of it on the far side (cut back at a crossing)
-// a point beyond would cross a piece's road over itself, and the pieces
-// would no longer cover the road exactly.
-CKelCoord2D FarAcross(const CRoadLineParam& far, const Road& r, double t)
-{
-  const double lo = AlongLine(far.m_Beg, far.m_End, r.m_FarBeg);
-  const double hi = AlongLine(far.m_Beg, far.m_End, r.m_FarEnd);
-  if (lo <= hi)
-    t = std::clamp(t, lo, hi);
-  return {far.m_Beg.m_x + t * (far.m_End.m_x - far.m_Beg.m_x), far.m_Beg.m_y + t * (far.m_End.m_y - far.m_Beg.m_y)};
-}
-
-// Consecutive pieces a and b of a run meet at their common vertex. Cut
-// there by their own corner (a joint that turns little), they keep what
-// their own lines give; a short piece turning more (the rest of a notch a
-// survey left) would run its own road out sideways, so both then meet at the
-// vertex and at the run's far side across it; so do pieces whose own far
-// points lie off the run's far side.
-void MeetInRun(Road& a, Road& b, const Road& run, const CKelHSite& runs, const CKelHSite& pieces)
-{
-  const CRoadLineParam far = runs.Vertex(run.m_no).GetRoadLineParam(true, runs.Vertex(run.m_no + 1));
-  if (EndIsCut(a) && BeginIsCut(b) && OnFarSide(far, run, a.m_FarEnd) && OnFarSide(far, run, b.m_FarBeg))
-    return;
-  const CKelCoord2D& v = pieces.Vertex(b.m_no);
-  const CKelCoord2D f = FarAcross(far, run, AlongRun(runs, run.m_no, v));
-  EndAt(a, v, f);
-  BeginAt(b, v, f);
-}
-
-// Piece q runs straight on from the piece before it: its start lies on the
-// line from that piece's start to its own end.
-bool RunsStraightOn(const CKelHSite& pieces, int q)
-{
-  const CKelCoord2D& a = pieces.Vertex(q - 1);
-  const CKelCoord2D& v = pieces.Vertex(q);
-  const CKelCoord2D& b = pieces.Vertex(q + 1);
-  return std::hypot(b.m_x - a.m_x, b.m_y - a.m_y) > 0 && kel_polyline::OffLine(a, b, v) <= KelTol::SiteOnLineExactly;
 }
 
 CKelCoord3D Between(const CKelCoord2D& a, const CKelCoord2D& b, double t)
@@ -210,114 +92,6 @@ CKelCoord3D FarOfJoint(const CKelCoord2D& s, const CKelCoord2D& e, const CKelCoo
   if (t <= at && at > 0)
     return Between(fs, x, t / at);
   return Between(x, fe, (t - at) / (1 - at));
-}
-
-// Pieces of a run lying on one line (an edge split by points exactly on
-// it) divide the road of that line: each joint's far point lies on the far
-// side from the first piece's far begin to the last one's far end, at the
-// joint's share of the way (FarOfJoint). The split then changes no area
-// the roads cover, where each piece meeting the run's far side across the
-// joint would bend the far side at every split.
-void DivideStraightJoints(std::vector<Road>& along, std::size_t first, std::size_t last, const CKelHSite& pieces)
-{
-  for (std::size_t j = first; j < last;) {
-    std::size_t k = j;
-    while (k < last && RunsStraightOn(pieces, along[k + 1].m_no))
-      ++k;
-    const CKelCoord2D s(along[j].m_SiteBeg), e(along[k].m_SiteEnd);
-    const CKelCoord2D fs(along[j].m_FarBeg), fe(along[k].m_FarEnd);
-    for (std::size_t i = j; i < k; ++i) {
-      const CKelCoord2D& v = pieces.Vertex(along[i + 1].m_no);
-      const CKelCoord3D f = FarOfJoint(s, e, fs, fe, std::clamp(AlongLine(s, e, v), 0.0, 1.0));
-      along[i].m_SiteEnd = along[i + 1].m_SiteBeg = Flat(v);
-      along[i].m_FarEnd = along[i + 1].m_FarBeg = f;
-    }
-    j = k + 1;
-  }
-}
-
-double SiteLength(const Road& r) { return length_2point(r.m_SiteBeg, r.m_SiteEnd); }
-
-// Roads a and b (along[i], along[l], i < l) meet where their far lines
-// cross, when the crossing lies on both far sides; the pieces between have
-// no far side of their own there and fan out to the crossing.
-bool JoinOver(std::vector<Road>& along, std::size_t i, std::size_t l)
-{
-  Road& a = along[i];
-  Road& b = along[l];
-  const std::vector<CKelCoord2D> x = cross_line0(a.m_FarBeg, a.m_FarEnd, b.m_FarBeg, b.m_FarEnd);
-  if (x.empty())
-    return false;
-  const CKelCoord3D at = Flat(x[0]);
-  if (!a.cross_check(b, &at))
-    return false;
-  a.m_FarEnd = b.m_FarBeg = at;
-  a.m_Flag = static_cast<std::uint16_t>(a.m_Flag & ~Road::kEndNotJoined);
-  b.m_Flag = static_cast<std::uint16_t>(b.m_Flag & ~Road::kBegNotJoined);
-  for (std::size_t k = i + 1; k < l; ++k) {
-    along[k].m_FarBeg = along[k].m_FarEnd = at;
-    along[k].m_Flag = static_cast<std::uint16_t>(kCutBoth | Road::kBegJoined | Road::kEndJoined);
-  }
-  return true;
-}
-
-// Where the far lines of pieces j and j + 1 of a run (a side listed every
-// few centimetres, at a bend inside the run) cross beyond the shorter
-// piece, that piece keeps its own far end and the roads overlap; the
-// crossing is then sought with the pieces before j, or after j + 1, within
-// the other piece's length, as the unsplit side's road meets the next one.
-void JoinPastShortPieces(std::vector<Road>& along, std::size_t first, std::size_t last)
-{
-  for (std::size_t j = first; j < last; ++j) {
-    const Road& a = along[j];
-    if (!(a.m_Flag & Road::kEndNotJoined) || !EndIsCut(a) || !BeginIsCut(along[j + 1]))
-      continue;
-    double passed = SiteLength(a);
-    bool joined = false;
-    for (std::size_t i = j; i-- > first && passed <= SiteLength(along[j + 1]) && !joined;) {
-      joined = JoinOver(along, i, j + 1);
-      passed += SiteLength(along[i]);
-    }
-    passed = SiteLength(along[j + 1]);
-    for (std::size_t l = j + 2; l <= last && passed <= SiteLength(along[j]) && !joined; ++l) {
-      joined = JoinOver(along, j, l);
-      if (joined)
-        j = l - 1;
-      passed += SiteLength(along[l]);
-    }
-  }
-}
-
-// The run's road laid over its lines' roads (along, m_no their lines in
-// `pieces`): the line where the run's road begins takes its begin, the one
-// where it ends its end, and they meet in between. A crossing can move a road's
-// begin past a vertex (1 m down a frontage at a reflex corner); the pieces
-// it passes have no road of their own, and sit where the road begins.
-void SpreadRun(std::vector<Road>& along, const Road& run, const CKelHSite& runs, const CKelHSite& pieces)
-{
-  const std::size_t m = along.size();
-  const double beg = AlongRun(runs, run.m_no, run.m_SiteBeg);
-  const double end = AlongRun(runs, run.m_no, run.m_SiteEnd);
-  std::size_t first = 0;
-  while (first + 1 < m && !(AlongRun(runs, run.m_no, pieces.Vertex(along[first + 1].m_no)) > beg))
-    ++first;
-  std::size_t last = m - 1;
-  while (last > first && !(AlongRun(runs, run.m_no, pieces.Vertex(along[last].m_no)) < end))
-    --last;
-  for (std::size_t j = 0; j < m; ++j) {
-    if (j <= first)
-      TakeRunEnd(along[j], run, pieces, along.front().m_no, along.back().m_no, true);
-    if (j >= last)
-      TakeRunEnd(along[j], run, pieces, along.front().m_no, along.back().m_no, false);
-    if (j < first)
-      EndAt(along[j], run.m_SiteBeg, run.m_FarBeg);
-    if (j > last)
-      BeginAt(along[j], run.m_SiteEnd, run.m_FarEnd);
-  }
-  JoinPastShortPieces(along, first, last);
-  for (std::size_t j = first; j < last; ++j)
-    MeetInRun(along[j], along[j + 1], run, runs, pieces);
-  DivideStraightJoints(along, first, last, pieces);
 }
 
 // The road of a folded edge inside a frontage: no length, at v.
@@ -362,50 +136,14 @@ void SortCrossings(CKelHSite::RoadTables& t)
   }
 }
 
-// The pieces lying on one line: consecutive pieces of a run whose joints
-// the work outline put on their side (RunsStraightOn), a side listed every
-// few centimetres as the clean listing draws it, in one edge. The lines'
-// roads then meet as the clean listing's edges' do, where the roads of
-// pieces a few centimetres long would meet wherever their far lines cross
-// within a piece's length, or across the run's far side at the joint.
-struct Lines {
-  CKelHSite m_Site;                        // one record per line
-  std::vector<std::vector<int>> m_Pieces;  // per line, its pieces in order
-  std::vector<std::vector<int>> m_OfRun;   // per run, its lines in order
-};
-
-// Each line's record is its first piece's with the last one's end values.
-Lines LinesOf(const CKelSiteWorkOutline& work, const CKelHSite& pieces)
-{
-  Lines out;
-  out.m_Site = pieces;
-  out.m_Site.m_pt.clear();
-  for (int r = 0; r < work.Runs().GetSize(); ++r) {
-    out.m_OfRun.emplace_back();
-    for (int p : work.PiecesOfRun(r)) {
-      const CKelSiteTable& v = pieces.Vertex(p);
-      if (out.m_OfRun.back().empty() || !RunsStraightOn(pieces, p)) {
-        out.m_OfRun.back().push_back(static_cast<int>(out.m_Pieces.size()));
-        out.m_Pieces.emplace_back();
-        out.m_Site.m_pt.push_back(v);
-      }
-      out.m_Pieces.back().push_back(p);
-      CKelSiteTable& line = out.m_Site.m_pt.back();
-      line.m_RoadWidthEnd = v.m_RoadWidthEnd;
-      line.m_RoadHeight2 = v.m_RoadHeight2;
-    }
-  }
-  out.m_Site.SetMaxMin();
-  return out;
-}
-
-// A line's road divided among its pieces (m_no their pieces): each joint
+// A run's road divided among its pieces (m_no their pieces): each joint
 // on the road's site side and far side at its share of the way
-// (FarOfJoint), so the pieces cover the line's road exactly. A piece the road's begin (or end)
-// has passed sits where it begins (or ends). The pieces' far sides run on
-// along one line, joined at no crossing, as those of two road edges listed
-// in line are.
-std::vector<Road> DivideLine(const Road& road, const std::vector<int>& ps, const CKelHSite& pieces)
+// (FarOfJoint), so the pieces cover the run's road exactly, however far
+// within the scatter the joint strays off the chord. A piece the road's
+// begin (or end) has passed sits where it begins (or ends). The pieces' far
+// sides run on along one line, joined at no crossing, as those of two road
+// edges listed in line are.
+std::vector<Road> DivideRun(const Road& road, const std::vector<int>& ps, const CKelHSite& pieces)
 {
   std::vector<Road> out(ps.size(), road);
   for (std::size_t j = 0; j < ps.size(); ++j)
@@ -482,7 +220,7 @@ std::pair<std::size_t, std::size_t> CKelHSite::HandOut(const CKelSiteWorkOutline
   const double ux = to.m_x - from.m_x, uy = to.m_y - from.m_y;
   const bool begFar = (r.m_SiteBeg.m_x - from.m_x) * ux + (r.m_SiteBeg.m_y - from.m_y) * uy < 0;
   const bool endFar = (r.m_SiteEnd.m_x - to.m_x) * ux + (r.m_SiteEnd.m_y - to.m_y) * uy > 0;
-  // The road is cut at a vertex as its pieces on one line are (DivideLine):
+  // The road is cut at a vertex as its run's pieces are (DivideRun):
   // at the vertex's share of its site side and of its far side, so the two
   // parts cover it exactly. The site side of a run's last piece runs on the
   // run's line, which a bend inside the run leaves a few millimetres off
@@ -528,43 +266,26 @@ std::pair<std::size_t, std::size_t> CKelHSite::HandOut(const CKelSiteWorkOutline
 CKelHSite::RoadTables CKelHSite::BuildSurveyedTables(const CKelSiteWorkOutline& work) const
 {
   CKelHSite pieces = work.Pieces();
-  Lines lines = LinesOf(work, pieces);
-  CSiteRoad onLines = lines.m_Site.BuildRoadTable();
-  (void)lines.m_Site.BuildCrossTable(onLines);
   CKelHSite runs = work.Runs();
   CSiteRoad onRuns = runs.BuildRoadTable();
   RoadTables out;
   out.m_Cross = runs.BuildCrossTable(onRuns);
-
-  std::vector<const Road*> lineRoad(lines.m_Pieces.size(), nullptr);
-  for (const Road& r : onLines)
-    lineRoad[static_cast<std::size_t>(r.m_no)] = &r;
 
   // Roads in the order of the runs, with the first and last of each run.
   std::vector<Road> made;
   std::vector<std::size_t> firstOf(onRuns.size()), lastOf(onRuns.size());
   for (std::size_t k = 0; k < onRuns.size(); ++k) {
     const Road& run = onRuns[k];
-    const std::size_t count = work.PiecesOfRun(run.m_no).size();
-    const std::vector<int>& ls = lines.m_OfRun[static_cast<std::size_t>(run.m_no)];
-    std::vector<Road> along;
-    for (int l : ls) {
-      const Road* own = lineRoad[static_cast<std::size_t>(l)];
-      along.push_back(ls.size() == 1 || own == nullptr ? run : *own);
-      along.back().m_no = static_cast<std::int16_t>(l);
-      along.back().m_BegCross = along.back().m_EndCross = -1;
-    }
-    if (ls.size() > 1)
-      SpreadRun(along, run, runs, lines.m_Site);
+    const std::vector<int>& ps = work.PiecesOfRun(run.m_no);
+    Road whole = run;
+    whole.m_BegCross = whole.m_EndCross = -1;
     std::size_t j = 0;
-    for (std::size_t l = 0; l < ls.size(); ++l) {
-      for (const Road& r : DivideLine(along[l], lines.m_Pieces[static_cast<std::size_t>(ls[l])], pieces)) {
-        const auto [beg, end] = HandOut(work, pieces, r.m_no, r, j == 0, j + 1 == count, made);
-        if (j == 0)
-          firstOf[k] = beg;
-        lastOf[k] = end;
-        ++j;
-      }
+    for (const Road& r : DivideRun(whole, ps, pieces)) {
+      const auto [beg, end] = HandOut(work, pieces, r.m_no, r, j == 0, j + 1 == ps.size(), made);
+      if (j == 0)
+        firstOf[k] = beg;
+      lastOf[k] = end;
+      ++j;
     }
     made[firstOf[k]].m_BegCross = run.m_BegCross;
     made[lastOf[k]].m_EndCross = run.m_EndCross;

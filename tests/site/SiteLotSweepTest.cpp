@@ -788,16 +788,20 @@ TEST(SiteLotSweep, ADoubledCornerKeepsTheRoadsAndTheirCrossingAcrossACut)
   }
 }
 
-// A seed's survey draw judged whole: 7622, a 4.6 m road side with three
-// survey points 1.5 to 3.3 um to one side of it, two of them on each
-// other's line. Too few to tell the side's scatter, they go together as
-// the noise they are; kept, they cut the road into pieces whose run-outs
-// turn.
-TEST(SiteLotSweep, ASparseSurveyMovedAlikeReadsAsTheCleanLot)
+// Seeds whose survey draw is judged whole. 7622: a 4.6 m road side with
+// three survey points 1.5 to 3.3 um to one side of it, two of them on each
+// other's line; too few to tell the side's scatter, they go together as
+// the noise they are, where kept they cut the road into pieces whose
+// run-outs turn. 5130: a reverse arc whose chords carry survey points
+// 2e-7 m off them; the pieces of a chord divide its road, where each
+// piece's own cut at such a point leaves a sliver to neither.
+TEST(SiteLotSweep, SurveyDrawsOfPointsJustOffTheirChordReadAsTheCleanLot)
 {
-  std::vector<site_sweep::Case> cases;
-  site_sweep::JudgeSurvey(7622, cases);
-  ASSERT_EQ(cases.size(), 3U);
-  for (const site_sweep::Case& c : cases)
-    EXPECT_TRUE(c.m_Violations.empty()) << c.Text();
+  for (const std::uint64_t seed : {7622U, 5130U}) {
+    std::vector<site_sweep::Case> cases;
+    site_sweep::JudgeSurvey(seed, cases);
+    ASSERT_FALSE(cases.empty()) << seed;
+    for (const site_sweep::Case& c : cases)
+      EXPECT_TRUE(c.m_Violations.empty()) << seed << ": " << c.Text();
+  }
 }
