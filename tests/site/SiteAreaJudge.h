@@ -31,11 +31,23 @@ public:
     std::vector<Edge> edges;
     AddEdges(a, 0, edges);
     AddEdges(b, static_cast<int>(a.size()), edges);
+    // Left to right, so the slabs' edges are kept as a sweep passes: a slab
+    // weighs the edges over it, not every edge of both sets.
+    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.m_P.m_x < f.m_P.m_x; });
     const std::vector<double> xs = SlabBounds(edges);
     std::vector<int> winding(a.size() + b.size());
+    std::vector<const Edge*> over;
+    std::size_t next = 0;
     double area = 0;
-    for (std::size_t k = 0; k + 1 < xs.size(); ++k)
-      area += SlabArea(edges, xs[k], xs[k + 1], a.size(), winding);
+    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+      for (; next < edges.size() && edges[next].m_P.m_x <= xs[k]; ++next)
+        over.push_back(&edges[next]);
+      // Every end is a slab bound: an edge ending short of this slab's
+      // right bound ends at its left one or before, and spans no slab on.
+      std::erase_if(over, [&](const Edge* e) { return e->m_Q.m_x < xs[k + 1]; });
+      OrderAt(over, (xs[k] + xs[k + 1]) / 2);
+      area += SlabArea(over, xs[k], xs[k + 1], a.size(), winding);
+    }
     return area;
   }
   static double UnionArea(const PolygonSet& a) { return XorArea(a, {}); }
@@ -75,7 +87,7 @@ private:
       xs.push_back(e.m_Q.m_x);
     }
     for (std::size_t i = 0; i < edges.size(); ++i) {
-      for (std::size_t j = i + 1; j < edges.size(); ++j) {
+      for (std::size_t j = i + 1; j < edges.size() && edges[j].m_P.m_x < edges[i].m_Q.m_x; ++j) {
         double x = 0;
         if (CrossX(edges[i], edges[j], &x))
           xs.push_back(x);
@@ -101,19 +113,29 @@ private:
     return *x > lo && *x < hi;
   }
 
-  static double SlabArea(const std::vector<Edge>& edges, double x0, double x1, std::size_t countA,
+  // The edges over a slab bottom to top at xm. They come in the last
+  // slab's order, which changes only where edges cross (at a bound) and
+  // where new ones join, so an insertion sort does little work: sorting
+  // afresh took most of a sweep's time where hundreds of roads overlap.
+  static void OrderAt(std::vector<const Edge*>& over, double xm)
+  {
+    for (std::size_t i = 1; i < over.size(); ++i) {
+      const Edge* e = over[i];
+      const double y = e->YAt(xm);
+      std::size_t j = i;
+      for (; j > 0 && over[j - 1]->YAt(xm) > y; --j)
+        over[j] = over[j - 1];
+      over[j] = e;
+    }
+  }
+
+  // The area of the slab x0..x1 in exactly one of the sets; across holds
+  // the edges spanning it, bottom to top.
+  static double SlabArea(const std::vector<const Edge*>& across, double x0, double x1, std::size_t countA,
                          std::vector<int>& winding)
   {
     if (!(x1 > x0))
       return 0;
-    const double xm = (x0 + x1) / 2;
-    std::vector<const Edge*> across;
-    for (const Edge& e : edges) {
-      if (e.m_P.m_x <= x0 && e.m_Q.m_x >= x1)
-        across.push_back(&e);
-    }
-    std::sort(across.begin(), across.end(), [xm](const Edge* a, const Edge* b) { return a->YAt(xm) < b->YAt(xm); });
-    std::fill(winding.begin(), winding.end(), 0);
     int insideA = 0, insideB = 0;  // polygons of each set with winding != 0
     double area = 0;
     for (std::size_t k = 0; k < across.size(); ++k) {
@@ -128,6 +150,9 @@ private:
       const Edge& f = *across[k + 1];
       area += (x1 - x0) * ((f.YAt(x0) - e.YAt(x0)) + (f.YAt(x1) - e.YAt(x1))) / 2;
     }
+    // Cleared for the next slab by the polygons it met, not all of them.
+    for (const Edge* e : across)
+      winding[static_cast<std::size_t>(e->m_Owner)] = 0;
     return area;
   }
 };
