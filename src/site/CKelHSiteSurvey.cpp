@@ -223,8 +223,8 @@ std::pair<std::size_t, std::size_t> CKelHSite::HandOut(const CKelSiteWorkOutline
   // The road is cut at a vertex as its run's pieces are (DivideRun):
   // at the vertex's share of its site side and of its far side, so the two
   // parts cover it exactly. The site side of a run's last piece runs on the
-  // run's line, which a bend inside the run leaves a few millimetres off
-  // the vertex; a cut at the vertex itself, or at the piece's own far point,
+  // run's line, which the survey's scatter leaves a few millimetres off the
+  // vertex; a cut at the vertex itself, or at the piece's own far point,
   // would leave the strip between them to neither part.
   const CKelCoord2D s(r.m_SiteBeg), e(r.m_SiteEnd);
   auto cutAt = [&](const CKelCoord2D& v) { return std::clamp(AlongLine(s, e, v), 0.0, 1.0); };
