@@ -102,15 +102,14 @@ namespace {
 
 // A stretch of the outline that one deemed line follows: the pieces of
 // one run of the surveyed outline (CKelSiteWorkOutline) on one side of
-// 10 m. Where stretches meet is decided on the stretches' lines, as the
-// roads' corners are decided on the runs; each piece keeps its own line.
+// 10 m. Its line is the run's: a piece joint inside a run is no corner of
+// the listing's reading, and a run's widths run on across its joints, so
+// its pieces draw one line, and where stretches meet is decided on the
+// stretches' lines, as the roads' corners are decided on the runs.
 struct Stretch {
   int m_Result = CKelMSite::kNoLine;  // of create_auto_line1
   CKelCoord2D m_Vertex;               // the site vertex it starts at
   CXYtemp2 m_Line;                    // the line of the whole stretch
-  std::vector<CXYtemp2> m_Pieces;     // each piece's own line, in order
-  // The points joining piece k - 1 to piece k (index k; none at 0).
-  std::vector<std::vector<CKelCoord2D>> m_Joints;
 };
 
 constexpr int kNoLine = CKelMSite::kNoLine;
@@ -164,115 +163,13 @@ std::vector<int> RunOfPiece(const CKelSiteWorkOutline& work)
   return runOf;
 }
 
-// Piece lines a and b, in order, run on along one line: a point on a
-// frontage's line gives its pieces' lines no joint, as the unsplit
-// frontage has none. Lines that only nearly meet along it would cross
-// anywhere, or nowhere, within their round-off.
-bool RunOnOneLine(const CXYtemp2& a, const CXYtemp2& b)
-{
-  const KelLineFrame fa(a.m_a, a.m_b);
-  const KelLineFrame fb(b.m_a, b.m_b);
-  return fa.Cos() * fb.Cos() + fa.Sin() * fb.Sin() > 0 && std::fabs(fa.Across(b.m_a)) <= KelTol::SiteOnLineExactly &&
-         std::fabs(fb.Across(a.m_b)) <= KelTol::SiteOnLineExactly;
-}
-
-// Piece k - 1's and piece k's lines cross where their pieces, with the
-// pieces running on along each one's line, and as the joints beyond them
-// stretched them, reach: a piece a few centimetres long between two
-// concave joints reaches the crossing at one end only once the crossing at
-// its other end has carried its line back past its own start (or on past
-// its own end).
-bool CrossStretched(const Stretch& st, std::size_t k, CKelCoord2D* x)
-{
-  const std::vector<CXYtemp2>& pieces = st.m_Pieces;
-  std::size_t j = k - 1, l = k;
-  while (j >= 1 && RunOnOneLine(pieces[j - 1], pieces[j]))
-    --j;
-  while (l + 1 < pieces.size() && RunOnOneLine(pieces[l], pieces[l + 1]))
-    ++l;
-  CXYtemp2 a = pieces[k - 1];
-  CXYtemp2 b = pieces[k];
-  a.m_a = pieces[j].m_a;
-  b.m_b = pieces[l].m_b;
-  if (j >= 1 && st.m_Joints[j].size() == 1 && KelLineFrame(a.m_a, a.m_b).Along(st.m_Joints[j][0]) < 0)
-    a.m_a = st.m_Joints[j][0];
-  if (l + 1 < st.m_Joints.size() && st.m_Joints[l + 1].size() == 1) {
-    const KelLineFrame fb(b.m_a, b.m_b);
-    if (fb.Along(st.m_Joints[l + 1][0]) > fb.Length())
-      b.m_b = st.m_Joints[l + 1][0];
-  }
-  return CKelMSite::cross_auto_lines(a, b, x);
-}
-
-// Sets the joint of the stretch's pieces k - 1 and k (joint k) where their
-// lines cross; the index of the last joint set. Where the crossing lies
-// beyond a piece of a side listed every few centimetres (the far lines at
-// a concave bend overlap by more than the piece), the crossing is sought
-// with the pieces before k - 1, or after k, within the other piece's
-// length: the pieces it passes have no line there, as a road passed by a
-// crossing has none. Lines that cross nowhere near meet in two points.
-std::size_t JoinPieces(Stretch& st, std::size_t k)
-{
-  const std::vector<CXYtemp2>& pieces = st.m_Pieces;
-  CKelCoord2D x;
-  if (CrossStretched(st, k, &x)) {
-    st.m_Joints[k] = {x};
-    return k;
-  }
-  const auto length = [&](std::size_t j) { return length_2point(pieces[j].m_a, pieces[j].m_b); };
-  double passed = length(k - 1);
-  for (std::size_t j = k - 1; j-- > 0 && passed <= length(k);) {
-    if (CKelMSite::cross_auto_lines(pieces[j], pieces[k], &x)) {
-      for (std::size_t i = j + 1; i < k; ++i)
-        st.m_Joints[i].clear();
-      st.m_Joints[k] = {x};
-      return k;
-    }
-    passed += length(j);
-  }
-  passed = length(k);
-  for (std::size_t l = k + 1; l < pieces.size() && passed <= length(k - 1); ++l) {
-    if (CKelMSite::cross_auto_lines(pieces[k - 1], pieces[l], &x)) {
-      for (std::size_t i = k; i < l; ++i)
-        st.m_Joints[i].clear();
-      st.m_Joints[l] = {x};
-      return l;
-    }
-    passed += length(l);
-  }
-  st.m_Joints[k] = {pieces[k - 1].m_b, pieces[k].m_a};
-  return k;
-}
-
 // The stretch of one group of consecutive pieces; record is the group as
 // one edge (the first piece's record with the last one's end values).
-Stretch MakeStretch(const CKelHSite& groups, int g, const std::vector<CXYtemp2>& pieceLines)
+Stretch MakeStretch(const CKelHSite& groups, int g)
 {
   Stretch st;
   st.m_Vertex = groups.m_pt[static_cast<std::size_t>(g)];
   st.m_Result = CKelMSite::create_auto_line1(groups, g, &st.m_Line);
-  st.m_Pieces = pieceLines;
-  if (st.m_Result != kLine || st.m_Pieces.size() == 1)
-    st.m_Pieces = {st.m_Line};
-  st.m_Joints.resize(st.m_Pieces.size());
-  for (std::size_t k = 1; k < st.m_Pieces.size(); ++k) {
-    if (RunOnOneLine(st.m_Pieces[k - 1], st.m_Pieces[k]))
-      continue;
-    k = JoinPieces(st, k);
-  }
-  // A joint left in two points may meet once the joint after it is set (in
-  // the listing's order, it is not yet): judged again, so the stretch read
-  // the other way round meets at the same crossing.
-  for (bool more = true; more;) {
-    more = false;
-    for (std::size_t k = 1; k < st.m_Pieces.size(); ++k) {
-      CKelCoord2D x;
-      if (st.m_Joints[k].size() == 2 && CrossStretched(st, k, &x)) {
-        st.m_Joints[k] = {x};
-        more = true;
-      }
-    }
-  }
   return st;
 }
 
@@ -286,9 +183,10 @@ std::vector<Stretch> Stretches(const CKelHSite& stored)
   SplitWideningRoads(pieces, runOf);
   const int n = pieces.GetSize();
   std::vector<int> result(static_cast<std::size_t>(n));
-  std::vector<CXYtemp2> line(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k)
-    result[static_cast<std::size_t>(k)] = CKelMSite::create_auto_line1(pieces, k, &line[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < n; ++k) {
+    CXYtemp2 line;
+    result[static_cast<std::size_t>(k)] = CKelMSite::create_auto_line1(pieces, k, &line);
+  }
   auto startsStretch = [&](int k) {
     const auto a = static_cast<std::size_t>((k + n - 1) % n), b = static_cast<std::size_t>(k);
     return runOf[a] != runOf[b] || result[a] != result[b] || IsWide(pieces.m_pt[a]) != IsWide(pieces.m_pt[b]);
@@ -299,65 +197,26 @@ std::vector<Stretch> Stretches(const CKelHSite& stored)
   first = first == n ? 0 : first;
   CKelHSite groups = pieces;
   groups.m_pt.clear();
-  std::vector<std::vector<CXYtemp2>> lines;
   for (int s = 0; s < n; ++s) {
     const int k = (first + s) % n;
     const CKelSiteTable& v = pieces.m_pt[static_cast<std::size_t>(k)];
-    if (s == 0 || startsStretch(k)) {
+    if (s == 0 || startsStretch(k))
       groups.m_pt.push_back(v);
-      lines.emplace_back();
-    }
     groups.m_pt.back().m_RoadWidthEnd = v.m_RoadWidthEnd;
     groups.m_pt.back().m_RoadHeight2 = v.m_RoadHeight2;
-    lines.back().push_back(line[static_cast<std::size_t>(k)]);
   }
   std::vector<Stretch> out;
   for (int g = 0; g < groups.GetSize(); ++g)
-    out.push_back(MakeStretch(groups, g, lines[static_cast<std::size_t>(g)]));
+    out.push_back(MakeStretch(groups, g));
   return out;
-}
-
-// Where stretch a meets stretch b, their lines crossing at x: the last
-// piece of a starting before x, the first piece of b ending after it, and
-// the crossing of those two pieces' lines. The pieces x passes have no
-// line there, as a road passed by a crossing has none.
-struct Meeting {
-  std::size_t m_EndPiece = 0;
-  std::size_t m_BegPiece = 0;
-  CKelCoord2D m_At;
-};
-
-Meeting Meet(const Stretch& a, const Stretch& b, const CKelCoord2D& x)
-{
-  Meeting m{0, b.m_Pieces.size() - 1, x};
-  const KelLineFrame fa(a.m_Line.m_a, a.m_Line.m_b);
-  for (std::size_t k = 0; k < a.m_Pieces.size(); ++k) {
-    if (fa.Along(a.m_Pieces[k].m_a) < fa.Along(x))
-      m.m_EndPiece = k;
-  }
-  const KelLineFrame fb(b.m_Line.m_a, b.m_Line.m_b);
-  for (std::size_t k = b.m_Pieces.size(); k-- > 0;) {
-    if (fb.Along(b.m_Pieces[k].m_b) > fb.Along(x))
-      m.m_BegPiece = k;
-  }
-  if (a.m_Pieces.size() == 1 && b.m_Pieces.size() == 1)
-    return m;  // the stretches' own lines: x itself
-  const CXYtemp2& p = a.m_Pieces[m.m_EndPiece];
-  const CXYtemp2& q = b.m_Pieces[m.m_BegPiece];
-  const std::vector<CKelCoord2D> xs = cross_line0(p.m_a, p.m_b, q.m_a, q.m_b);
-  if (!xs.empty())
-    m.m_At = xs[0];
-  return m;
 }
 
 // What the walk over the stretches adds to the outline, in order.
 enum class Add { Vertex, Start, End, Meet };
 struct Step {
   Add m_Add;
-  int m_A = 0;  // the stretch (the first one of a meeting)
-  int m_B = 0;  // the second stretch of a meeting
-  CKelCoord2D m_X;
-  Meeting m_Meeting;
+  int m_A = 0;      // the stretch (the first one of a meeting)
+  CKelCoord2D m_X;  // the vertex, or where the meeting lines cross
 };
 
 // Step 3: walks the stretches, keeping vertices of those without a deemed
@@ -384,10 +243,10 @@ std::vector<Step> WalkStretches(const std::vector<Stretch>& st)
   auto join = [&](int a, int b) {
     CKelCoord2D x;
     if (CKelMSite::cross_auto_lines(st[static_cast<std::size_t>(a)].m_Line, st[static_cast<std::size_t>(b)].m_Line, &x)) {
-      steps.push_back({Add::Meet, a, b, x, {}});
+      steps.push_back({Add::Meet, a, x});
     } else {
-      steps.push_back({Add::End, a, 0, {}, {}});
-      steps.push_back({Add::Start, b, 0, {}, {}});
+      steps.push_back({Add::End, a, {}});
+      steps.push_back({Add::Start, b, {}});
     }
   };
   for (int g = 0; g < n; ++g) {
@@ -396,7 +255,7 @@ std::vector<Step> WalkStretches(const std::vector<Stretch>& st)
     // into the cut leaves it there) is a vertex: the road after it starts
     // its own line.
     if (r == kCornerCut && prev == kNoLine) {
-      steps.push_back({Add::Vertex, g, 0, st[static_cast<std::size_t>(g)].m_Vertex, {}});
+      steps.push_back({Add::Vertex, g, st[static_cast<std::size_t>(g)].m_Vertex});
       continue;
     }
     if (r == kCornerCut) {
@@ -404,9 +263,9 @@ std::vector<Step> WalkStretches(const std::vector<Stretch>& st)
       continue;
     }
     if (prev == kNoLine) {
-      steps.push_back({Add::Vertex, g, 0, st[static_cast<std::size_t>(g)].m_Vertex, {}});
+      steps.push_back({Add::Vertex, g, st[static_cast<std::size_t>(g)].m_Vertex});
       if (r == kLine) {
-        steps.push_back({Add::Start, g, 0, {}, {}});
+        steps.push_back({Add::Start, g, {}});
         remember(g);
       }
     } else if (!have) {
@@ -416,8 +275,8 @@ std::vector<Step> WalkStretches(const std::vector<Stretch>& st)
       join(remembered, g);
       remember(g);
     } else {
-      steps.push_back({Add::End, remembered, 0, {}, {}});
-      steps.push_back({Add::Vertex, g, 0, st[static_cast<std::size_t>(g)].m_Vertex, {}});
+      steps.push_back({Add::End, remembered, {}});
+      steps.push_back({Add::Vertex, g, st[static_cast<std::size_t>(g)].m_Vertex});
     }
     prev = r;
   }
@@ -426,36 +285,18 @@ std::vector<Step> WalkStretches(const std::vector<Stretch>& st)
   return steps;
 }
 
-// The points of the walk's steps: a stretch's joints from the piece it
-// begins with (where a meeting left it) to the one it ends with.
-std::vector<CKelCoord2D> LayOut(const std::vector<Stretch>& st, std::vector<Step>& steps)
+// The points of the walk's steps: where a stretch's line starts or ends
+// on its own, where two lines meet, and the vertices between.
+std::vector<CKelCoord2D> LayOut(const std::vector<Stretch>& st, const std::vector<Step>& steps)
 {
-  std::vector<std::size_t> begins(st.size(), 0);
-  for (Step& s : steps) {
-    if (s.m_Add != Add::Meet)
-      continue;
-    s.m_Meeting = Meet(st[static_cast<std::size_t>(s.m_A)], st[static_cast<std::size_t>(s.m_B)], s.m_X);
-    begins[static_cast<std::size_t>(s.m_B)] = s.m_Meeting.m_BegPiece;
-  }
   std::vector<CKelCoord2D> out;
-  auto joints = [&](int g, std::size_t last) {
-    const Stretch& a = st[static_cast<std::size_t>(g)];
-    for (std::size_t k = begins[static_cast<std::size_t>(g)] + 1; k <= last && k < a.m_Joints.size(); ++k)
-      out.insert(out.end(), a.m_Joints[k].begin(), a.m_Joints[k].end());
-  };
   for (const Step& s : steps) {
     const Stretch& a = st[static_cast<std::size_t>(s.m_A)];
     switch (s.m_Add) {
-      case Add::Vertex: out.push_back(s.m_X); break;
-      case Add::Start: out.push_back(a.m_Pieces.front().m_a); break;
-      case Add::End:
-        joints(s.m_A, a.m_Pieces.size() - 1);
-        out.push_back(a.m_Pieces.back().m_b);
-        break;
-      case Add::Meet:
-        joints(s.m_A, s.m_Meeting.m_EndPiece);
-        out.push_back(s.m_Meeting.m_At);
-        break;
+      case Add::Vertex:
+      case Add::Meet: out.push_back(s.m_X); break;
+      case Add::Start: out.push_back(a.m_Line.m_a); break;
+      case Add::End: out.push_back(a.m_Line.m_b); break;
     }
   }
   return out;
@@ -480,9 +321,9 @@ int CKelMSite::SiteMAutoSet(const CKelHSite& stored)
     return 0;
   // The outline as the roads see it: a survey's tiny pieces folded away (a
   // road piece of a doubled point or a notch's side would add a block of
-  // road), and where lines meet decided on the runs, so a point on a
-  // frontage's line moves no crossing. Every piece keeps its own line, so
-  // a frontage bent by 0.005 degrees keeps its bend.
+  // road), and the lines those of the runs, meeting where the runs meet:
+  // a point the listing's reading put on a frontage's line moves no
+  // crossing, and a bend it kept (a frontage bent by 0.005 degrees) stays.
   const std::vector<Stretch> stretches = Stretches(stored);
   std::vector<Step> steps = WalkStretches(stretches);
   CKelAreaCoord2D outline;

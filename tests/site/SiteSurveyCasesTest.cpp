@@ -241,6 +241,30 @@ TEST(SiteSurveyCases, SlightBendKeepsItsDeemedLines)
   }
 }
 
+// A 30 m frontage listed every metre with up to 0.5 mm of scatter is read
+// as its line: the deemed site follows the run's one line, with the clean
+// lot's corners, not each piece's own direction.
+TEST(SiteSurveyCases, ScatteredFrontageHasOneDeemedLine)
+{
+  std::vector<CKelCoord2D> pts;
+  std::vector<int> roads;
+  for (int k = 0; k < 30; ++k) {
+    pts.emplace_back(k, k == 0 ? 0.0 : 0.0005 * std::sin(2.3 * k + 0.7));
+    roads.push_back(k);
+  }
+  pts.insert(pts.end(), {{30, 0}, {30, 30}, {0, 30}});
+  const Built clean = Build(Site({{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {0}));
+  const Built b = Build(Site(pts, roads));
+  CKelMSite cleanDeemed, deemed;
+  cleanDeemed.SiteMAutoSet(clean.m_Site);
+  deemed.SiteMAutoSet(b.m_Site);
+  EXPECT_EQ(cleanDeemed.m_pt.size(), deemed.m_pt.size());
+  for (const double x : {0.5, 7.5, 14.5, 22.5, 29.5})
+    EXPECT_NEAR(cleanDeemed.CalcSiteDistance3(CKelCoord2D(x, -3.5)), deemed.CalcSiteDistance3(CKelCoord2D(x, -3.5)),
+                2e-4)
+        << x;
+}
+
 // One to three tiny edges, each marked road or left unmarked, in every
 // order, round the corner at the end of a 20 m frontage: some on the
 // frontage's line before the corner, the others up the neighbour edge after
