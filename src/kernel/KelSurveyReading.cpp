@@ -592,14 +592,14 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   if (told && rounded)
     tau = std::max(tau, std::min(cap, std::sqrt(2.0) * kFileStep));
   std::vector<double> tol(side.size(), KelTol::SiteOnLineExactly);
-  const std::vector<double> stray = RunStrays(off, exact, cap);
+  // Only a side too sparse to tell its scatter reads its points' strays.
+  const std::vector<double> stray = told ? std::vector<double>{} : RunStrays(off, exact, cap);
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
     if (exact[j]) {
       tol[j] = tells ? KelTol::SiteOnLineExactly : tau;
       continue;
     }
-    const double own = stray[j];
-    tol[j] = told ? tau : std::max(tau, std::min(3 * own, std::min(cap, KelTol::SiteOnLine)));
+    tol[j] = told ? tau : std::max(tau, std::min(3 * stray[j], std::min(cap, KelTol::SiteOnLine)));
   }
   return tol;
 }

@@ -325,7 +325,7 @@ int CKelMSite::SiteMAutoSet(const CKelHSite& stored)
   // a point the listing's reading put on a frontage's line moves no
   // crossing, and a bend it kept (a frontage bent by 0.005 degrees) stays.
   const std::vector<Stretch> stretches = Stretches(stored);
-  std::vector<Step> steps = WalkStretches(stretches);
+  const std::vector<Step> steps = WalkStretches(stretches);
   CKelAreaCoord2D outline;
   outline.m_pt = WithoutStrokes(LayOut(stretches, steps));
   // One part per pinch: lines from a side surveyed every few centimetres
