@@ -408,6 +408,9 @@ struct Change {
   // at least as far from m_Near as the side is long.
   double m_Turn = 0;
   CKelCoord2D m_Near{};
+  // The turns of a listed side's end edges about its corners, where the
+  // listing draws them (ScatteredSide).
+  std::vector<std::pair<CKelCoord2D, double>> m_EndTurns{};
   // Every coordinate rounded to the millimetre where the listing is placed
   // (Placement::m_Round), as a survey's file stores it.
   bool m_Rounded = false;
@@ -781,10 +784,31 @@ inline constexpr int kSurveyPoints = 1000;
 // A scatter of 0 to 0.1 mm: exactly 0 a fifth of the time, else 1e-7 m on.
 inline double ArcScatter(Rng& rng) { return Coin(rng, 0.2) ? 0 : LogUniform(rng, 1e-7, 1e-4); }
 
+// Too few points to tell a side's scatter from its shape are read as the
+// outline they draw, and a road's end runs on along its end edge's line to
+// where it meets the next road's: an end edge from corner c to a point p
+// off the side turns that line about c by the angle p lies off it, seen
+// from c. Per end, the most any of the points may turn it.
+inline std::vector<std::pair<CKelCoord2D, double>> DrawnEndTurns(const CKelCoord2D& a, const CKelCoord2D& b,
+                                                                 const std::vector<CKelCoord2D>& points)
+{
+  std::vector<std::pair<CKelCoord2D, double>> out;
+  for (const CKelCoord2D& c : {a, b}) {
+    double turn = 0;
+    for (const CKelCoord2D& p : points)
+      turn = std::max(turn, std::atan2(OffLine(a, b, p), p.GetLength(c)));
+    if (turn > 0)
+      out.emplace_back(c, turn);
+  }
+  return out;
+}
+
 // One side of the lot (a straight side or an arc's chord, at least 2 m
 // long where the lot has one) listed every 0.5 to 2.5 m (at most 200
 // points), each point off its line by up to a scatter of 0 to 5 mm either
 // way, as a survey lists a straight side.
+// A side of fewer points than it takes to tell scatter from shape carries
+// the turns they draw at its ends (DrawnEndTurns).
 inline Change ScatteredSide(const Lot& lot, Rng& rng)
 {
   const std::size_t m = lot.m_Corners.size();
@@ -798,6 +822,7 @@ inline Change ScatteredSide(const Lot& lot, Rng& rng)
   const double scatter = Coin(rng, 0.1) ? 0 : Uniform(rng, 0, 5e-3);
   const Listing& in = lot.m_Listing;
   Listing out;
+  std::vector<std::pair<CKelCoord2D, double>> ends;
   for (std::size_t e = 0; e < in.size(); ++e) {
     out.push_back(in[e]);
     if (in[e].m_Side != side)
@@ -806,11 +831,19 @@ inline Change ScatteredSide(const Lot& lot, Rng& rng)
     const CKelCoord2D& b = in[(e + 1) % in.size()].m_P;
     const double len = a.GetLength(b);
     const int pieces = static_cast<int>(std::round(len / pitch));
+    std::vector<CKelCoord2D> points;
     for (int j = 1; j < pieces; ++j)
-      out.push_back({Along(a, b, len * j / pieces, Uniform(rng, -scatter, scatter)), side});
+      points.push_back(Along(a, b, len * j / pieces, Uniform(rng, -scatter, scatter)));
+    for (const CKelCoord2D& p : points)
+      out.push_back({p, side});
+    if (static_cast<int>(points.size()) < KelTol::SiteScatterPoints)
+      for (const auto& end : DrawnEndTurns(a, b, points))
+        ends.push_back(end);
   }
-  return {ChangeKind::ScatteredSide,
-          "side " + std::to_string(side) + " listed every " + Num(pitch) + " m, scatter " + Num(scatter), out, scatter};
+  Change change{ChangeKind::ScatteredSide,
+                "side " + std::to_string(side) + " listed every " + Num(pitch) + " m, scatter " + Num(scatter), out, scatter};
+  change.m_EndTurns = ends;
+  return change;
 }
 
 // Every road edge listed with one to three points at places of their own

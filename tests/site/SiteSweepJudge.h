@@ -220,6 +220,7 @@ inline Tolerance TolerancesFor(const Lot& lot, const Change& change, double scat
   tol.m_Reach = DeemedReach(lot);
   if (credit > 0)
     tol.m_EndTurns = EndTurns(lot, change.m_Size + credit);
+  tol.m_EndTurns.insert(tol.m_EndTurns.end(), change.m_EndTurns.begin(), change.m_EndTurns.end());
   if (change.m_Rounded) {
     // Rounding moves both ends of every side by up to half a millimetre's
     // diagonal: a road's line turns by up to twice that over the shorter
