@@ -49,6 +49,7 @@ double OffSegment(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D&
 struct Circle {
   CKelCoord2D m_At;
   double m_X = 0, m_Y = 0, m_R = HUGE_VAL;  // the centre about m_At, and the radius
+  double m_Bulge = 0;  // how far it bows off the chord over its points
   bool m_Drawn = false;
 
   Circle(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& c) : m_At(a)
@@ -63,9 +64,20 @@ struct Circle {
     m_R = Len(m_X, m_Y);
     // A circle bulging less than round-off over its points is a line there,
     // and its distances lose every digit to the far centre.
-    const double span2 = std::max(b2, c2);
-    m_Drawn = span2 / (8 * m_R) > KelTol::SiteOnLineExactly;
+    m_Bulge = std::max(b2, c2) / (8 * m_R);
+    m_Drawn = m_Bulge > KelTol::SiteOnLineExactly;
   }
+
+  // Whether it bows off its chord, over its points, at least as far as
+  // `turn`, how far the point it is fitted at lies off its neighbours'
+  // line. An arc's joint turns by the arc, and a circle through it and
+  // joints farther out bows more than that (the bow grows with the square
+  // of the span). A survey point scattered off a straight side lies off its
+  // neighbours' line by the scatter, and a circle through it and far points
+  // bowing less is that side's line to within the scatter: the side's
+  // exactly listed points meet it wherever it crosses them, far more often
+  // than chance (ExactnessTells), and say nothing of an arc.
+  bool BowsPast(double turn) const { return m_Drawn && m_Bulge >= turn; }
 
   // Distance of p from the circle; infinity where there is none.
   double Off(const CKelCoord2D& p) const
@@ -312,7 +324,8 @@ bool MetTwice(const Circle& arc, const Ring& pts, const std::vector<std::size_t>
 // Whether point k is exactly, to round-off, a vertex of what its
 // neighbours draw: where the lines through the two points either side
 // cross, or on a circle through it, a neighbour either side and two more of
-// its neighbours. A corner between sides listed exactly, and an arc's
+// its neighbours that bows as far as the point turns (Circle::BowsPast).
+// A corner between sides listed exactly, and an arc's
 // joints however many survey points lie between them, are such points; a
 // point a survey scattered is not, though it may meet one circle by chance.
 bool ExactVertex(const Ring& pts, const Side& side, const std::vector<double>& turn, std::size_t j)
@@ -331,7 +344,7 @@ bool ExactVertex(const Ring& pts, const Side& side, const std::vector<double>& t
   for (const std::size_t u : before) {
     for (const std::size_t w : after) {
       const Circle arc(pts[u], pts[k], pts[w]);
-      if (arc.m_Drawn && MetTwice(arc, pts, all, u, w, KelTol::SiteOnArcExactly))
+      if (arc.BowsPast(turn[j]) && MetTwice(arc, pts, all, u, w, KelTol::SiteOnArcExactly))
         return true;
     }
   }
@@ -353,7 +366,7 @@ bool EndJoint(const Ring& pts, const Side& side, const std::vector<double>& turn
     for (std::size_t a = 0; a < q.size(); ++a) {
       for (std::size_t b = a + 1; b < q.size(); ++b) {
         const Circle arc(pts[q[a]], pts[k], pts[q[b]]);
-        if (arc.m_Drawn && MetTwice(arc, pts, q, q[a], q[b], KelTol::SiteOnArcExactly))
+        if (arc.BowsPast(turn[j]) && MetTwice(arc, pts, q, q[a], q[b], KelTol::SiteOnArcExactly))
           return true;
       }
     }

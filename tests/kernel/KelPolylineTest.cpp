@@ -226,6 +226,41 @@ TEST(KelPolyline, ARunOnSurveyOnExactChordsReadsNoScatter)
   EXPECT_LE(*std::max_element(reading.m_Scatter.begin(), reading.m_Scatter.end()), KelTol::SiteOnLineExactly);
 }
 
+// A straight side listed exactly every 0.2 to 0.5 m, a third of its edges
+// surveyed with two or three points scattered by 0.1 to 10 um, turned and
+// moved up to 3e5 m: the listed points lie on the line, and circles through
+// the scattered points and far ones, bowing less than those points stray,
+// cross them wherever they cross the line. No such circle makes a corner:
+// the side is read as its line.
+TEST(KelPolyline, AnExactSidePartlySurveyedKeepsNoCornerInside)
+{
+  std::mt19937_64 rng(4503);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 30; ++round) {
+    const double pitch = 0.2 + 0.3 * unit(rng), scatter = std::pow(10.0, -7 + 2 * unit(rng));
+    const double turn = 6.283185307179586 * unit(rng), c = std::cos(turn), s = std::sin(turn);
+    const double ox = round % 2 ? 3e5 * unit(rng) : 0, oy = round % 2 ? -3e5 * unit(rng) : 0;
+    const auto placed = [&](double x, double y) { return CKelCoord2D(ox + c * x - s * y, oy + s * x + c * y); };
+    std::vector<CKelCoord2D> pts;
+    const int edges = 60 + static_cast<int>(100 * unit(rng));
+    for (int e = 0; e < edges; ++e) {
+      pts.push_back(placed(e * pitch, 0));
+      const int survey = unit(rng) < 0.33 ? 2 + static_cast<int>(2 * unit(rng)) : 0;
+      for (int j = 1; j <= survey; ++j)
+        pts.push_back(placed((e + j / (survey + 1.0)) * pitch, scatter * (2 * unit(rng) - 1)));
+    }
+    const std::size_t last = pts.size();
+    pts.push_back(placed(edges * pitch, 0));
+    pts.push_back(placed(edges * pitch, -20));
+    pts.push_back(placed(0, -20));
+    std::vector<bool> fixed(pts.size(), true);
+    std::fill(fixed.begin() + 1, fixed.begin() + static_cast<std::ptrdiff_t>(last), false);
+    const std::vector<bool> corner = kel_reading::ReadListing(pts, fixed, 0.025).m_Corner;
+    EXPECT_EQ(std::count(corner.begin() + 1, corner.begin() + static_cast<std::ptrdiff_t>(last), true), 0)
+        << "round " << round << ", pitch " << pitch << ", scatter " << scatter;
+  }
+}
+
 // A side listed every 6.9 mm up to a bend of 2.4 degrees, rounded to the
 // millimetre: three rounded points often lie exactly on one line, so the
 // steps of the staircase are no exact vertices: the bend is read as one
