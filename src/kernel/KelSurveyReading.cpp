@@ -503,12 +503,13 @@ struct Offsets {
 // more points to meet one within round-off, so a scattered point passes as
 // exact by chance about (round-off / scatter)^2 times that, and over the
 // side some number of them, E, is expected. The exact vertices tell where
-// so many would pass by chance in fewer than one listing in a thousand
-// (the tail of a Poisson count of mean E): an arc's joints, many more than
-// chance gives, do; a lone point meeting a fit on a side scattered by a
-// fraction of a micrometre does not, and is held no tighter than the
-// scatter. (Scatter uniform by s leaves a median of about s / 2 off the
-// shape.)
+// so many would pass by chance in fewer than one listing in a billion (the
+// tail of a Poisson count of mean E): sweeps and fuzzing read millions of
+// scattered listings, and fuzzing seeks out the few whose points happen to
+// meet circles. An arc's joints, many more than chance gives, tell; a few
+// scattered points meeting fits on a side scattered by micrometres do not,
+// and are held no tighter than the scatter. (Scatter uniform by s leaves a
+// median of about s / 2 off the shape.)
 bool ExactnessTells(std::size_t found, std::size_t points, double median)
 {
   // Pairs of k things: fits across a point among its neighbours either side
@@ -523,7 +524,7 @@ bool ExactnessTells(std::size_t found, std::size_t points, double median)
     below += term;
     term *= expected / static_cast<double>(i + 1);
   }
-  return 1 - below < 1e-3;
+  return 1 - below < 1e-9;
 }
 
 // The side's exact vertices (ExactVertex, EndJoint): none where no point shows any
