@@ -16,7 +16,6 @@
 
 namespace {
 
-using kel_polyline::OffLine;
 
 constexpr std::uint16_t kKindBits = CKelSiteTable::kRoad | CKelSiteTable::kSumikiri;
 
@@ -48,14 +47,12 @@ bool CKelSiteWorkOutline::OneSide(const CKelSiteTable& a, const CKelSiteTable& b
   return Kind(a) == Kind(b) && (!a.IsRoad() || RoadRunsOn(a, b));
 }
 
-// Whether piece b continues a as one frontage, one corner cut or one
-// neighbour side: unmarked pieces continue where b starts within the
-// survey's on-line distance of the line from a's start to b's end (a side
-// surveyed in pieces, as a point on a side is none of its corners).
+// Whether piece b continues a as one frontage or one corner cut: of one
+// kind, a road's widths and heights running on across the joint. Two
+// neighbour pieces are one side wherever the listing's reading keeps no
+// corner between them, which is for the reading alone to say.
 bool CKelSiteWorkOutline::Continues(const CKelSiteTable& a, const CKelSiteTable& b, const CKelCoord2D& end)
 {
-  if (Kind(a) == 0 && Kind(b) == 0)
-    return OffLine(a, end, b) <= KelTol::SiteOnLine + KelTol::SiteOnLineExactly;
   if (Kind(a) == 0 || Kind(a) != Kind(b))
     return false;
   if (!a.IsRoad())
@@ -343,10 +340,9 @@ kel_reading::SurveyReading CKelSiteWorkOutline::ReadCorners(const CKelHSite& sit
   return kel_reading::ReadListing(pts, fixed, KelTol::SiteScatterCap * m_Tiny);
 }
 
-// No edge is tiny, none continues the one before and no point lies within
-// the survey's on-line distance of its unmarked neighbours' line (a point
-// on a side, which the pieces put on it): every edge is a piece and a run
-// of its own (most clean outlines).
+// No edge is tiny, none continues the one before and the listing's reading
+// keeps every point as a corner: every edge is a piece and a run of its own
+// (most clean outlines).
 bool CKelSiteWorkOutline::IsPlain(const CKelHSite& site) const
 {
   const int n = site.GetSize();

@@ -24,17 +24,15 @@
 //    points just either side), the pieces meet there.
 //  - the runs: consecutive road pieces whose widths and heights run on
 //    linearly (or consecutive corner-cut pieces, or neighbour pieces) are
-//    one run where they draw one side at the survey's scale: all their
-//    joints within KelTol::SiteOnLine of its line, or scattered about it as
-//    a dense survey is. Every corner the listing draws ends a run, however
-//    slight its bend, an evenly listed arc's joints included at any chord
-//    count: each run then gives the cuts beside it its own side's
-//    direction. The corners are found at the survey's scale, never at a
-//    point on its neighbours' line, so the runs do not depend on rounding:
-//    the lot turned, moved, mirrored or with its edges split on their lines
-//    has the same runs.
-// Corners are decided on the runs, each piece keeps its own line, and the
-// road table keeps one road per stored road edge. The site itself is never
+//    one run where the listing's reading (KelSurveyReading.h) keeps no
+//    corner between them. Every corner the listing draws ends a run,
+//    however slight its bend, an evenly listed arc's joints included at any
+//    chord count: each run then gives the cuts beside it its own side's
+//    direction. The reading decides by the scatter it measures, never by
+//    where the lot lies, so the lot turned, moved, mirrored or with its
+//    edges split on their lines has the same runs.
+// Corners are decided on the runs, and the road table keeps one road per
+// stored road edge, each its share of its run's road. The site itself is never
 // changed: stored files and callers rely on the outline as entered.
 //
 // An outline that nothing folds or joins is the stored one (IsIdentity);
@@ -122,8 +120,7 @@ private:
   // Edge b runs on from edge a as one side of the lot: of one kind, and of
   // one road where they are roads.
   static bool OneSide(const CKelSiteTable& a, const CKelSiteTable& b);
-  // Piece b (ending at end) continues a as one frontage, one corner cut or
-  // one neighbour side.
+  // Piece b (ending at end) continues a as one frontage or one corner cut.
   static bool Continues(const CKelSiteTable& a, const CKelSiteTable& b, const CKelCoord2D& end);
   static CKelHSite Cleaned(const CKelHSite& stored, const KeptOutline& clean);
   // Every stored edge a piece of its own; every piece a run of its own.
