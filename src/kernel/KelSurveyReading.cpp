@@ -324,10 +324,10 @@ bool MetTwice(const Circle& arc, const Ring& pts, const std::vector<std::size_t>
 // Whether point k is exactly, to round-off, a vertex of what its
 // neighbours draw: where the lines through the two points either side
 // cross, or on a circle through it, a neighbour either side and two more of
-// its neighbours that bows as far as the point turns (Circle::BowsPast).
-// A corner between sides listed exactly, and an arc's
-// joints however many survey points lie between them, are such points; a
-// point a survey scattered is not, though it may meet one circle by chance.
+// its neighbours that bows as far as the point turns (Circle::BowsPast). A
+// corner between sides listed exactly, and an arc's joints however many
+// survey points lie between them, are such points; a point a survey
+// scattered is not, though it may meet one circle by chance.
 bool ExactVertex(const Ring& pts, const Side& side, const std::vector<double>& turn, std::size_t j)
 {
   const std::size_t k = side[j];
