@@ -451,7 +451,8 @@ bool RoundedToMillimetre(const Ring& pts, const Side& side)
 bool TellsScatter(std::size_t showing) { return showing >= static_cast<std::size_t>(KelTol::SiteScatterPoints); }
 
 // How far each point of a side lies off the line through its neighbours
-// and off the circle fitted to them (OffFittedArc); the side's ends, none.
+// (m_Line, how far it turns) and off the circle fitted to them
+// (m_Arc, OffFittedArc); the side's ends, none.
 struct Offsets {
   std::vector<double> m_Line, m_Arc;
 
@@ -463,37 +464,47 @@ struct Offsets {
     }
   }
 
-  // The distances in `off` of the points that are no exact vertex and show
-  // any, up to `most`: a point farther off than any scatter the lot may
-  // have is a corner the listing draws, and says nothing of the scatter.
-  std::vector<double> Shown(const std::vector<bool>& exact, const std::vector<double>& off,
-                            double most = HUGE_VAL) const
+  // How far each point lies off the shape the points about it draw, whose
+  // distances are their scatter: the line through its neighbours or the
+  // circle fitted to them, whichever the points within
+  // KelTol::SiteArcNeighbours of it lie nearer to as a whole (an arc's
+  // joints bulge off their neighbours' line by the arc; on a straight
+  // stretch the circles bend to the scatter and miss the point between by
+  // more). Decided about each point, as one side may hold both: an arc of
+  // chords with a chord listed densely, a straight road running on into an
+  // arc. Told by every point but the exact ones: a point lying exactly on
+  // one shape shows no scatter, but it shows that shape is its own.
+  std::vector<double> Near(const std::vector<bool>& exact) const
   {
-    std::vector<double> shown;
-    for (std::size_t j = 1; j + 1 < off.size(); ++j) {
-      if (!exact[j] && off[j] > KelTol::SiteOnLineExactly && std::isfinite(off[j]) && off[j] <= most)
-        shown.push_back(off[j]);
+    const std::size_t n = exact.size(), w = KelTol::SiteArcNeighbours;
+    std::vector<double> near(n, 0.0), offArc, offLine;
+    for (std::size_t j = 1; j + 1 < n; ++j) {
+      offArc.clear();
+      offLine.clear();
+      for (std::size_t q = j > w ? j - w : 1; q + 1 < n && q <= j + w; ++q) {
+        if (!exact[q]) {
+          offArc.push_back(m_Arc[q]);
+          offLine.push_back(m_Line[q]);
+        }
+      }
+      near[j] = Median(offArc) < Median(offLine) ? m_Arc[j] : m_Line[j];
     }
-    return shown;
+    return near;
   }
 
-  // The shape the points lie nearer to as a whole, whose distances are
-  // their scatter: the lines through each point's neighbours, or the
-  // circles fitted to them (an arc's joints bulge off their neighbours'
-  // line by the arc; on a straight side the circles bend to the scatter
-  // and miss the point between by more). Told by every point but the exact
-  // ones: a point lying exactly on one shape shows no scatter, but it shows
-  // that shape is its own.
-  const std::vector<double>& Nearer(const std::vector<bool>& exact) const
+  // The distances off their shape (Near) of the points that are no exact
+  // vertex and show any, up to `most`: a point farther off than any
+  // scatter the lot may have is a corner the listing draws, and says
+  // nothing of the scatter.
+  std::vector<double> Shown(const std::vector<bool>& exact, double most = HUGE_VAL) const
   {
-    std::vector<double> offArc, offLine;
-    for (std::size_t j = 1; j + 1 < exact.size(); ++j) {
-      if (!exact[j]) {
-        offArc.push_back(m_Arc[j]);
-        offLine.push_back(m_Line[j]);
-      }
+    const std::vector<double> near = Near(exact);
+    std::vector<double> shown;
+    for (std::size_t j = 1; j + 1 < near.size(); ++j) {
+      if (!exact[j] && near[j] > KelTol::SiteOnLineExactly && std::isfinite(near[j]) && near[j] <= most)
+        shown.push_back(near[j]);
     }
-    return Median(std::move(offArc)) < Median(std::move(offLine)) ? m_Arc : m_Line;
+    return shown;
   }
 };
 
@@ -534,7 +545,7 @@ bool ExactnessTells(std::size_t found, std::size_t points, double median)
 std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets& off, bool rounded)
 {
   std::vector<bool> exact(side.size(), false);
-  if (rounded || off.Shown(exact, off.Nearer(exact)).empty())
+  if (rounded || off.Shown(exact).empty())
     return exact;
   for (std::size_t j = 1; j + 1 < side.size(); ++j)
     exact[j] = ExactVertex(pts, side, off.m_Line, j);
@@ -579,22 +590,19 @@ std::vector<double> RunStrays(const Offsets& off, const std::vector<bool>& exact
 
 // Per position along the side, how far the kept chain may pass from the
 // point. An exact vertex none: the chain keeps it. Any other the side's
-// scatter tau, measured once from the points that show any, off the shape
-// they lie nearer to (an arc's joints, rounded or not, show the scatter and
-// not the arc; points that show none tell nothing of it). Where too few
-// points show any to tell it, three times how far the point, or the run of
-// points showing any that it lies in, strays off that shape where larger
-// (RunStrays: a lone point a hair off a clean side is that hair of noise,
-// up to the survey's on-line distance). Never more than cap.
+// scatter tau, measured once from the points that show any, each off the
+// shape it lies nearer to (an arc's joints, rounded or not, show the
+// scatter and not the arc; points that show none tell nothing of it).
+// Where too few points show any to tell it, three times how far the point,
+// or the run of points showing any that it lies in, strays off that shape
+// where larger (RunStrays: a lone point a hair off a clean side is that
+// hair of noise, up to the survey's on-line distance). Never more than cap.
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
   const Offsets off(pts, side);
   const bool rounded = RoundedToMillimetre(pts, side);
   const std::vector<bool> exact = ExactVertices(pts, side, off, rounded);
-  // The shape is told by the points once the exact joints are left out:
-  // where an arc's joints outnumber the survey points between them, the
-  // points lie on their chords, below the circle.
-  const std::vector<double> shown = off.Shown(exact, off.Nearer(exact), cap);
+  const std::vector<double> shown = off.Shown(exact, cap);
   tau = Scatter(shown, cap);
   const bool told = TellsScatter(shown.size());
   const auto found = static_cast<std::size_t>(std::count(exact.begin(), exact.end(), true));

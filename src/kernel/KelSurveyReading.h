@@ -8,8 +8,8 @@
 // it between two fixed points (where the kind of its edges changes), or the
 // whole ring when none is fixed. A side's scatter tau is how far its points
 // stray from the shape they draw, measured once from the points themselves:
-// what remains of each point after the line through its neighbours, or the
-// circle through them, is taken away (an evenly or unevenly listed arc's
+// what remains of each point after the line through its neighbours or the
+// circle through them, whichever it lies nearer, is taken away (an evenly or unevenly listed arc's
 // joints then leave nothing, and a clean listing's tau is round-off). The
 // side is then simplified within tau: the points kept are those the side
 // cannot do without if every listed point is to stay within tau of the kept

@@ -280,3 +280,23 @@ TEST(KelPolyline, ADenseSideRoundedToTheMillimetreKeepsOneCornerAtItsBend)
     }
   }
 }
+
+// A road running straight into a tangent arc of 1.1 degree chords, one
+// chord listed every 1.9 cm with 0.05 mm of scatter, rounded to the
+// millimetre 3e5 m out. The dense chord's points lie on their line and the
+// joints on the arc: the scatter read is the rounding's, not the joints'
+// turn off the line through their neighbours (15 mm), and every joint (a
+// point 1 m or more from a neighbour) stays a corner.
+TEST(KelPolyline, AnArcOfChordsWithOneChordListedDenselyReadsTheRoundingAsItsScatter)
+{
+  const ListingFile lot = ReadListingFile("tangent_arc_one_chord_dense_rounded.txt");
+  ASSERT_EQ(lot.m_Pts.size(), 145u);
+  const kel_reading::SurveyReading reading = kel_reading::ReadListing(lot.m_Pts, lot.m_Fixed, lot.m_Cap);
+  EXPECT_LE(*std::max_element(reading.m_Scatter.begin(), reading.m_Scatter.end()), 0.002);
+  const std::size_t n = lot.m_Pts.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const CKelCoord2D& p = lot.m_Pts[k];
+    const double apart = std::max(p.GetLength(lot.m_Pts[(k + n - 1) % n]), p.GetLength(lot.m_Pts[(k + 1) % n]));
+    EXPECT_TRUE(apart < 1 || reading.m_Corner[k]) << k;
+  }
+}
