@@ -91,6 +91,135 @@ struct AnySide {
   bool operator()(int, int) const { return true; }
 };
 
+namespace kel_clean {
+
+// The outline as a ring of links that points drop out of, each live point
+// remembering the listed point its edge now starts at.
+template <class Point>
+class Links {
+public:
+  explicit Links(const std::vector<Point>& pts)
+      : m_Pts(pts), m_Prev(pts.size()), m_Next(pts.size()), m_From(pts.size()), m_Alive(pts.size(), true),
+        m_Count(static_cast<int>(pts.size()))
+  {
+    const int n = m_Count;
+    for (int i = 0; i < n; ++i) {
+      m_Prev[At(i)] = (i + n - 1) % n;
+      m_Next[At(i)] = (i + 1) % n;
+      m_From[At(i)] = i;
+    }
+  }
+
+  int Size() const { return static_cast<int>(m_Pts.size()); }
+  int Count() const { return m_Count; }
+  bool Alive(int v) const { return m_Alive[At(v)]; }
+  int Prev(int v) const { return m_Prev[At(v)]; }
+  int Next(int v) const { return m_Next[At(v)]; }
+  const Point& PointOf(int v) const { return m_Pts[At(m_From[At(v)])]; }
+
+  // What goes at v (Dropped), judged on the points as they now link.
+  Drop DropAt(int v, double tiny, bool keepTips) const
+  {
+    return Dropped(PointOf(Prev(v)), PointOf(v), PointOf(Next(v)), tiny, keepTips);
+  }
+
+  // Drops the point `what` names about v: {the one gone, its neighbours}.
+  std::array<int, 3> Remove(int v, Drop what)
+  {
+    const int gone = what == Drop::Before ? Prev(v) : v;
+    if (what == Drop::After)
+      m_From[At(Next(v))] = m_From[At(v)];
+    const int before = Prev(gone), after = Next(gone);
+    m_Next[At(before)] = after;
+    m_Prev[At(after)] = before;
+    m_Alive[At(gone)] = false;
+    --m_Count;
+    return {gone, before, after};
+  }
+
+  KeptOutline Kept() const
+  {
+    KeptOutline kept;
+    for (int i = 0; i < Size(); ++i) {
+      if (Alive(i)) {
+        kept.m_Edges.push_back(i);
+        kept.m_At.push_back(m_From[At(i)]);
+      }
+    }
+    return kept;
+  }
+
+private:
+  static std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+  const std::vector<Point>& m_Pts;
+  std::vector<int> m_Prev, m_Next, m_From;
+  std::vector<bool> m_Alive;
+  int m_Count;
+};
+
+// Repeats and spikes, each point's neighbours looked at again as it goes.
+template <class Point, class SameSide>
+void DropRepeatsAndSpikes(Links<Point>& ring, bool keepTips, SameSide sameSide)
+{
+  std::vector<int> todo;
+  for (int i = ring.Size(); i-- > 0;)
+    todo.push_back(i);
+  while (!todo.empty() && ring.Count() > 3) {
+    const int v = todo.back();
+    todo.pop_back();
+    if (!ring.Alive(v))
+      continue;
+    Drop what = ring.DropAt(v, 0.0, keepTips);
+    if (what == Drop::None)
+      continue;
+    // A repeat whose edge of no length belongs to the side after it: that
+    // side's edge starts at the first listing.
+    const int w = ring.Next(v);
+    if (what == Drop::Here && Apart(ring.PointOf(v), ring.PointOf(w)) <= KelTol::SiteSurveyRepeat &&
+        sameSide(v, w) && !sameSide(ring.Prev(v), v))
+      what = Drop::After;
+    const std::array<int, 3> link = ring.Remove(v, what);  // gone, before, after
+    todo.push_back(link[2]);
+    todo.push_back(link[1]);
+  }
+}
+
+// Back-tracks of up to tiny, the shortest first, so that of a chain of
+// them the same edges go whichever point the listing starts at.
+template <class Point>
+void DropBackTracks(Links<Point>& ring, double tiny, bool keepTips)
+{
+  const auto backOf = [&](int v) {
+    if (ring.DropAt(v, tiny, keepTips) == Drop::None)
+      return -1.0;
+    return std::min(Apart(ring.PointOf(ring.Prev(v)), ring.PointOf(v)),
+                    Apart(ring.PointOf(v), ring.PointOf(ring.Next(v))));
+  };
+  std::set<std::pair<double, int>> queue;
+  std::vector<double> queued(static_cast<std::size_t>(ring.Size()), -1);
+  const auto requeue = [&](int v) {
+    double& q = queued[static_cast<std::size_t>(v)];
+    if (q >= 0)
+      queue.erase({q, v});
+    q = ring.Alive(v) ? backOf(v) : -1;
+    if (q >= 0)
+      queue.insert({q, v});
+  };
+  for (int i = 0; i < ring.Size(); ++i)
+    requeue(i);
+  while (!queue.empty() && ring.Count() > 3) {
+    const int v = queue.begin()->second;
+    queue.erase(queue.begin());
+    queued[static_cast<std::size_t>(v)] = -1;
+    const auto [gone, before, after] = ring.Remove(v, ring.DropAt(v, tiny, keepTips));
+    for (const int w : {gone, v, before, after, ring.Prev(before), ring.Next(after)})
+      requeue(w);
+  }
+}
+
+}  // namespace kel_clean
+
 // The outline without its repeats, spikes and back-tracks of up to tiny.
 // Of a repeated point the last listing is kept (the edge of no length is
 // the one before it), unless that edge is of the side after it and not of
@@ -110,88 +239,14 @@ struct AnySide {
 template <class Point, class SameSide = AnySide>
 KeptOutline CleanOutline(const std::vector<Point>& pts, double tiny, bool keepTips = true, SameSide sameSide = {})
 {
-  const int n = static_cast<int>(pts.size());
-  const auto at = [](int i) { return static_cast<std::size_t>(i); };
-  std::vector<int> prev(at(n)), next(at(n)), from(at(n));
-  std::vector<bool> alive(at(n), true);
-  for (int i = 0; i < n; ++i) {
-    prev[at(i)] = (i + n - 1) % n;
-    next[at(i)] = (i + 1) % n;
-    from[at(i)] = i;
-  }
-  const auto point = [&](int i) -> const Point& { return pts[at(from[at(i)])]; };
-  int count = n;
-  const auto drop = [&](int v, kel_clean::Drop what) {
-    const int gone = what == kel_clean::Drop::Before ? prev[at(v)] : v;
-    if (what == kel_clean::Drop::After)
-      from[at(next[at(v)])] = from[at(v)];
-    const int before = prev[at(gone)], after = next[at(gone)];
-    next[at(before)] = after;
-    prev[at(after)] = before;
-    alive[at(gone)] = false;
-    --count;
-    return std::array<int, 3>{gone, before, after};
-  };
+  kel_clean::Links<Point> ring(pts);
   // Repeats and spikes go first, back-tracks only then: a back-track at a
   // spike's foot, taken first, would part the spike's sides by more than a
   // hair, and what is kept would depend on where the listing starts.
-  std::vector<int> todo;
-  for (int i = n; i-- > 0;)
-    todo.push_back(i);
-  while (!todo.empty() && count > 3) {
-    const int v = todo.back();
-    todo.pop_back();
-    if (!alive[at(v)])
-      continue;
-    kel_clean::Drop what = kel_clean::Dropped(point(prev[at(v)]), point(v), point(next[at(v)]), 0.0, keepTips);
-    if (what == kel_clean::Drop::None)
-      continue;
-    // A repeat whose edge of no length belongs to the side after it: that
-    // side's edge starts at the first listing.
-    if (what == kel_clean::Drop::Here && kel_clean::Apart(point(v), point(next[at(v)])) <= KelTol::SiteSurveyRepeat &&
-        sameSide(v, next[at(v)]) && !sameSide(prev[at(v)], v))
-      what = kel_clean::Drop::After;
-    const std::array<int, 3> link = drop(v, what);  // gone, before, after
-    todo.push_back(link[2]);
-    todo.push_back(link[1]);
-  }
-  // Back-tracks, the shortest first, so that of a chain of them the same
-  // edges go whichever point the listing starts at.
-  const auto backOf = [&](int v) {
-    const kel_clean::Drop what = kel_clean::Dropped(point(prev[at(v)]), point(v), point(next[at(v)]), tiny, keepTips);
-    return what == kel_clean::Drop::None
-               ? -1.0
-               : std::min(kel_clean::Apart(point(prev[at(v)]), point(v)), kel_clean::Apart(point(v), point(next[at(v)])));
-  };
-  std::set<std::pair<double, int>> queue;
-  std::vector<double> queued(at(n), -1);
-  const auto requeue = [&](int v) {
-    if (queued[at(v)] >= 0)
-      queue.erase({queued[at(v)], v});
-    queued[at(v)] = alive[at(v)] ? backOf(v) : -1;
-    if (queued[at(v)] >= 0)
-      queue.insert({queued[at(v)], v});
-  };
-  for (int i = 0; i < n && tiny > 0; ++i)
-    if (alive[at(i)])
-      requeue(i);
-  while (!queue.empty() && count > 3) {
-    const int v = queue.begin()->second;
-    queue.erase(queue.begin());
-    queued[at(v)] = -1;
-    const auto [gone, before, after] =
-        drop(v, kel_clean::Dropped(point(prev[at(v)]), point(v), point(next[at(v)]), tiny, keepTips));
-    for (const int w : {gone, v, before, after, prev[at(before)], next[at(after)]})
-      requeue(w);
-  }
-  KeptOutline kept;
-  for (int i = 0; i < n; ++i) {
-    if (alive[at(i)]) {
-      kept.m_Edges.push_back(i);
-      kept.m_At.push_back(from[at(i)]);
-    }
-  }
-  return kept;
+  kel_clean::DropRepeatsAndSpikes(ring, keepTips, sameSide);
+  if (tiny > 0)
+    kel_clean::DropBackTracks(ring, tiny, keepTips);
+  return ring.Kept();
 }
 
 // The lot's tiny size: KelTol::SiteSurveyShare of the diameter of its
