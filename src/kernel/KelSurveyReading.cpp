@@ -450,6 +450,24 @@ bool RoundedToMillimetre(const Ring& pts, const Side& side)
 // nothing of a survey's scatter.
 bool TellsScatter(std::size_t showing) { return showing >= static_cast<std::size_t>(KelTol::SiteScatterPoints); }
 
+// How far point k of the ring lies off the line through its neighbours,
+// each the nearest point that way farther than apart from the one it is
+// taken for: what a survey's scatter leaves there.
+double Residual(const Ring& pts, std::size_t k, double apart)
+{
+  return OffLine(pts[Beyond(pts, k, -1, apart)], pts[Beyond(pts, k, 1, apart)], pts[k]);
+}
+
+// The scatter of a side from the distances of the points that show any:
+// KelTol::SiteScatterFactor times their median, at least round-off and at
+// most cap; round-off where too few show any to tell it.
+double Scatter(std::vector<double> shown, double cap)
+{
+  if (!TellsScatter(shown.size()))
+    return KelTol::SiteOnLineExactly;
+  return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * Median(std::move(shown))));
+}
+
 // How far each point of a side lies off the line through its neighbours
 // (m_Line, how far it turns) and off the circle fitted to them
 // (m_Arc, OffFittedArc); the side's ends, none.
@@ -625,22 +643,6 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   }
   return tol;
 }
-
-}  // namespace
-
-double Residual(const Ring& pts, std::size_t k, double apart)
-{
-  return OffLine(pts[Beyond(pts, k, -1, apart)], pts[Beyond(pts, k, 1, apart)], pts[k]);
-}
-
-double Scatter(std::vector<double> residuals, double cap)
-{
-  if (!TellsScatter(residuals.size()))
-    return KelTol::SiteOnLineExactly;
-  return std::max(KelTol::SiteOnLineExactly, std::min(cap, KelTol::SiteScatterFactor * Median(std::move(residuals))));
-}
-
-namespace {
 
 // The last listing read on this thread and its reading: a site's readers
 // (its check, roads, crossings, deemed site) each build the same work

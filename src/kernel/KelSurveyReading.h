@@ -40,15 +40,4 @@ struct SurveyReading {
 // read (too short, not finite) keeps every point.
 SurveyReading ReadListing(const std::vector<CKelCoord2D>& pts, const std::vector<bool>& fixed, double cap);
 
-// How far point k of the closed ring pts lies off the line through its
-// neighbours: what a survey's scatter leaves there. A neighbour is the
-// nearest point either way farther than apart from the point it is taken
-// for.
-double Residual(const std::vector<CKelCoord2D>& pts, std::size_t k, double apart);
-
-// The scatter of a side from the residuals of the points that show any:
-// KelTol::SiteScatterFactor times their median, at least round-off and at
-// most cap; round-off where too few points show any.
-double Scatter(std::vector<double> residuals, double cap);
-
 }  // namespace kel_reading

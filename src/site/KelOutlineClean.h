@@ -96,23 +96,24 @@ namespace kel_clean {
 // The outline as a ring of links that points drop out of, each live point
 // remembering the listed point its edge now starts at.
 template <class Point>
-class Links {
-public:
+struct Links {
+  const std::vector<Point>& m_Pts;
+  std::vector<int> m_Prev, m_Next, m_From;
+  std::vector<bool> m_Alive;
+  int m_Count;
+
   explicit Links(const std::vector<Point>& pts)
       : m_Pts(pts), m_Prev(pts.size()), m_Next(pts.size()), m_From(pts.size()), m_Alive(pts.size(), true),
         m_Count(static_cast<int>(pts.size()))
   {
-    const int n = m_Count;
-    for (int i = 0; i < n; ++i) {
-      m_Prev[At(i)] = (i + n - 1) % n;
-      m_Next[At(i)] = (i + 1) % n;
+    for (int i = 0; i < m_Count; ++i) {
+      m_Prev[At(i)] = (i + m_Count - 1) % m_Count;
+      m_Next[At(i)] = (i + 1) % m_Count;
       m_From[At(i)] = i;
     }
   }
-
+  static std::size_t At(int i) { return static_cast<std::size_t>(i); }
   int Size() const { return static_cast<int>(m_Pts.size()); }
-  int Count() const { return m_Count; }
-  bool Alive(int v) const { return m_Alive[At(v)]; }
   int Prev(int v) const { return m_Prev[At(v)]; }
   int Next(int v) const { return m_Next[At(v)]; }
   const Point& PointOf(int v) const { return m_Pts[At(m_From[At(v)])]; }
@@ -123,7 +124,7 @@ public:
     return Dropped(PointOf(Prev(v)), PointOf(v), PointOf(Next(v)), tiny, keepTips);
   }
 
-  // Drops the point `what` names about v: {the one gone, its neighbours}.
+  // Removes the point `what` names about v: {the one gone, its neighbours}.
   std::array<int, 3> Remove(int v, Drop what)
   {
     const int gone = what == Drop::Before ? Prev(v) : v;
@@ -136,26 +137,6 @@ public:
     --m_Count;
     return {gone, before, after};
   }
-
-  KeptOutline Kept() const
-  {
-    KeptOutline kept;
-    for (int i = 0; i < Size(); ++i) {
-      if (Alive(i)) {
-        kept.m_Edges.push_back(i);
-        kept.m_At.push_back(m_From[At(i)]);
-      }
-    }
-    return kept;
-  }
-
-private:
-  static std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
-  const std::vector<Point>& m_Pts;
-  std::vector<int> m_Prev, m_Next, m_From;
-  std::vector<bool> m_Alive;
-  int m_Count;
 };
 
 // Repeats and spikes, each point's neighbours looked at again as it goes.
@@ -165,10 +146,10 @@ void DropRepeatsAndSpikes(Links<Point>& ring, bool keepTips, SameSide sameSide)
   std::vector<int> todo;
   for (int i = ring.Size(); i-- > 0;)
     todo.push_back(i);
-  while (!todo.empty() && ring.Count() > 3) {
+  while (!todo.empty() && ring.m_Count > 3) {
     const int v = todo.back();
     todo.pop_back();
-    if (!ring.Alive(v))
+    if (!ring.m_Alive[ring.At(v)])
       continue;
     Drop what = ring.DropAt(v, 0.0, keepTips);
     if (what == Drop::None)
@@ -202,13 +183,13 @@ void DropBackTracks(Links<Point>& ring, double tiny, bool keepTips)
     double& q = queued[static_cast<std::size_t>(v)];
     if (q >= 0)
       queue.erase({q, v});
-    q = ring.Alive(v) ? backOf(v) : -1;
+    q = ring.m_Alive[ring.At(v)] ? backOf(v) : -1;
     if (q >= 0)
       queue.insert({q, v});
   };
   for (int i = 0; i < ring.Size(); ++i)
     requeue(i);
-  while (!queue.empty() && ring.Count() > 3) {
+  while (!queue.empty() && ring.m_Count > 3) {
     const int v = queue.begin()->second;
     queue.erase(queue.begin());
     queued[static_cast<std::size_t>(v)] = -1;
@@ -246,7 +227,14 @@ KeptOutline CleanOutline(const std::vector<Point>& pts, double tiny, bool keepTi
   kel_clean::DropRepeatsAndSpikes(ring, keepTips, sameSide);
   if (tiny > 0)
     kel_clean::DropBackTracks(ring, tiny, keepTips);
-  return ring.Kept();
+  KeptOutline kept;
+  for (int i = 0; i < ring.Size(); ++i) {
+    if (ring.m_Alive[ring.At(i)]) {
+      kept.m_Edges.push_back(i);
+      kept.m_At.push_back(ring.m_From[ring.At(i)]);
+    }
+  }
+  return kept;
 }
 
 // The lot's tiny size: KelTol::SiteSurveyShare of the diameter of its
