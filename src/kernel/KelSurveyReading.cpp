@@ -423,8 +423,9 @@ double OffFittedArc(const Ring& pts, const Side& side, std::size_t j)
   return std::fabs(f) / (half + std::sqrt(half * half - f));
 }
 
-// The middle of the values (the upper middle of an even count); 0 for none.
-double Median(std::vector<double> v)
+// The middle of the values (the upper middle of an even count), found in
+// place; 0 for none.
+double Middle(std::vector<double>& v)
 {
   if (v.empty())
     return 0;
@@ -432,6 +433,8 @@ double Median(std::vector<double> v)
   std::nth_element(v.begin(), q, v.end());
   return *q;
 }
+
+double Median(std::vector<double> v) { return Middle(v); }
 
 // A survey's file stores coordinates to the millimetre.
 constexpr double kFileStep = 1e-3;
@@ -505,7 +508,7 @@ struct Offsets {
           offLine.push_back(m_Line[q]);
         }
       }
-      near[j] = Median(offArc) < Median(offLine) ? m_Arc[j] : m_Line[j];
+      near[j] = Middle(offArc) < Middle(offLine) ? m_Arc[j] : m_Line[j];
     }
     return near;
   }
