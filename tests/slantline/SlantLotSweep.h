@@ -1191,7 +1191,13 @@ inline void JudgeSurvey(std::uint64_t seed, std::vector<Case>& cases)
     const std::size_t j = static_cast<std::size_t>((k + static_cast<int>(m)) % static_cast<int>(m));
     return lot.m_Corners[j].GetLength(lot.m_Corners[(j + 1) % m]);
   };
-  const double turn = change.m_Rounded ? 2 * s / std::min({length(side - 1), length(side), length(side + 1)}) : 0.0;
+  double turn = change.m_Rounded ? 2 * s / std::min({length(side - 1), length(side), length(side + 1)}) : 0.0;
+  // A side too sparse to tell its scatter is read as the outline it draws,
+  // its end edges turning the line the cuts at the checked side's corners
+  // take (ScatteredSide's m_EndTurns).
+  for (const auto& [corner, endTurn] : change.m_EndTurns)
+    if (corner.GetLength(a) == 0 || corner.GetLength(b) == 0)
+      turn = std::max(turn, endTurn);
   c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, s, slide, turn);
   cases.push_back(c);
 }
