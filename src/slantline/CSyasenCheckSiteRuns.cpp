@@ -135,6 +135,22 @@ CKelCoord2D PieceDirection(const CKelSiteWorkOutline& work, int i)
   return CKelCoord2D((b.m_x - a.m_x) / len, (b.m_y - a.m_y) / len);
 }
 
+// How far along its sides the reading may have read the corner between
+// pieces a and b: a point as far along one of them lies off the other's
+// line by the distance times the sine of their turn, and the reading keeps
+// none it need not within the scatter it read the side with.
+double CornerSlide(const CKelSiteWorkOutline& work, int a, int b)
+{
+  const CKelCoord2D u = PieceDirection(work, a), v = PieceDirection(work, b);
+  const double sine = std::fabs(u.m_x * v.m_y - u.m_y * v.m_x);
+  const auto scatter = [&](int piece) {
+    const std::vector<int>& stored = work.StoredOfPiece(piece);
+    return stored.empty() ? 0.0 : work.ScatterOf(stored.front());
+  };
+  const double tau = std::max(scatter(a), scatter(b));
+  return sine > 0 ? tau / sine : 0.0;
+}
+
 }  // namespace
 
 bool CSyasenCheckSiteRuns::InnerSides(int r, const CKelCoord2D& p, CKelCoord2D* before, CKelCoord2D* after) const
@@ -144,10 +160,16 @@ bool CSyasenCheckSiteRuns::InnerSides(int r, const CKelCoord2D& p, CKelCoord2D* 
   const CKelHsiteSphereTable& line = Work().Runs().Vertex(r).m_Sphere;
   const double tiny = Work().Tiny();
   const double t = (p.m_x - line.m_EdgePos[0].m_x) * line.m_EdgeCos + (p.m_y - line.m_EdgePos[0].m_y) * line.m_EdgeSin;
-  if (!(t > tiny && t < line.m_EdgeLen - tiny))
-    return false;
   const CKelHSite& pieces = Work().Pieces();
   const std::vector<int>& list = Work().PiecesOfRun(r);
+  // A point within the tiny size of the run's corner, or as near as the
+  // reading may have slid that corner from where it is listed, is that
+  // corner.
+  const int m = pieces.GetSize();
+  const double begin = std::max(tiny, CornerSlide(Work(), (list.front() + m - 1) % m, list.front()));
+  const double end = std::max(tiny, CornerSlide(Work(), list.back(), (list.back() + 1) % m));
+  if (!(t > begin && t < line.m_EdgeLen - end))
+    return false;
   // The joint nearest p, within the tiny size; else the piece nearest p.
   std::size_t joint = 0;
   double nearest = tiny;
