@@ -164,10 +164,24 @@ bool CSyasenCheckSiteRuns::InnerSides(int r, const CKelCoord2D& p, CKelCoord2D* 
   const std::vector<int>& list = Work().PiecesOfRun(r);
   // A point within the tiny size of the run's corner, or as near as the
   // reading may have slid that corner from where it is listed, is that
-  // corner.
+  // corner; one nearer a bend of the run (a joint between pieces of two
+  // sides) is not.
   const int m = pieces.GetSize();
-  const double begin = std::max(tiny, CornerSlide(Work(), (list.front() + m - 1) % m, list.front()));
-  const double end = std::max(tiny, CornerSlide(Work(), list.back(), (list.back() + 1) % m));
+  const auto along = [&](int i) {
+    return (pieces.Vertex(i).m_x - line.m_EdgePos[0].m_x) * line.m_EdgeCos +
+           (pieces.Vertex(i).m_y - line.m_EdgePos[0].m_y) * line.m_EdgeSin;
+  };
+  double first = HUGE_VAL, last = -HUGE_VAL;  // where the run's first and last bends lie along it
+  for (std::size_t k = 1; k < list.size(); ++k) {
+    if (Work().SideOfPiece(list[k]) != Work().SideOfPiece(list[k - 1])) {
+      first = std::min(first, along(list[k]));
+      last = std::max(last, along(list[k]));
+    }
+  }
+  const double head = std::isfinite(first) ? first / 2 : line.m_EdgeLen / 2;
+  const double tail = std::isfinite(last) ? (line.m_EdgeLen - last) / 2 : line.m_EdgeLen / 2;
+  const double begin = std::max(tiny, std::min(head, CornerSlide(Work(), (list.front() + m - 1) % m, list.front())));
+  const double end = std::max(tiny, std::min(tail, CornerSlide(Work(), list.back(), (list.back() + 1) % m)));
   if (!(t > begin && t < line.m_EdgeLen - end))
     return false;
   // The joint nearest p, within the tiny size; else the piece nearest p.
