@@ -151,39 +151,47 @@ double CornerSlide(const CKelSiteWorkOutline& work, int a, int b)
   return sine > 0 ? tau / sine : 0.0;
 }
 
+// Whether p lies inside run r, not at one of its corners: a point within
+// the tiny size of a corner, or as near as the reading may have slid that
+// corner from where it is listed (CornerSlide), is that corner; one nearer
+// a bend of the run (a joint between pieces of two sides) is not, so a run
+// whose neighbour lies on its line, where the slide has no bound, still
+// cuts at its own bends.
+bool InsideRun(const CKelSiteWorkOutline& work, int r, const CKelCoord2D& p)
+{
+  const CKelHsiteSphereTable& line = work.Runs().Vertex(r).m_Sphere;
+  const auto along = [&](const CKelCoord2D& q) {
+    return (q.m_x - line.m_EdgePos[0].m_x) * line.m_EdgeCos + (q.m_y - line.m_EdgePos[0].m_y) * line.m_EdgeSin;
+  };
+  const CKelHSite& pieces = work.Pieces();
+  const std::vector<int>& list = work.PiecesOfRun(r);
+  double first = HUGE_VAL, last = -HUGE_VAL;  // where the run's first and last bends lie along it
+  for (std::size_t k = 1; k < list.size(); ++k) {
+    if (work.SideOfPiece(list[k]) != work.SideOfPiece(list[k - 1])) {
+      first = std::min(first, along(pieces.Vertex(list[k])));
+      last = std::max(last, along(pieces.Vertex(list[k])));
+    }
+  }
+  const double len = line.m_EdgeLen;
+  const double head = std::isfinite(first) ? first / 2 : len / 2;
+  const double tail = std::isfinite(last) ? (len - last) / 2 : len / 2;
+  const int m = pieces.GetSize();
+  const double begin = std::max(work.Tiny(), std::min(head, CornerSlide(work, (list.front() + m - 1) % m, list.front())));
+  const double end = std::max(work.Tiny(), std::min(tail, CornerSlide(work, list.back(), (list.back() + 1) % m)));
+  const double t = along(p);
+  return t > begin && t < len - end;
+}
+
 }  // namespace
 
 bool CSyasenCheckSiteRuns::InnerSides(int r, const CKelCoord2D& p, CKelCoord2D* before, CKelCoord2D* after) const
 {
-  if (m_Stored == nullptr || r < 0 || r >= Work().Runs().GetSize())
+  if (m_Stored == nullptr || r < 0 || r >= Work().Runs().GetSize() || !InsideRun(Work(), r, p))
     return false;
   const CKelHsiteSphereTable& line = Work().Runs().Vertex(r).m_Sphere;
   const double tiny = Work().Tiny();
-  const double t = (p.m_x - line.m_EdgePos[0].m_x) * line.m_EdgeCos + (p.m_y - line.m_EdgePos[0].m_y) * line.m_EdgeSin;
   const CKelHSite& pieces = Work().Pieces();
   const std::vector<int>& list = Work().PiecesOfRun(r);
-  // A point within the tiny size of the run's corner, or as near as the
-  // reading may have slid that corner from where it is listed, is that
-  // corner; one nearer a bend of the run (a joint between pieces of two
-  // sides) is not.
-  const int m = pieces.GetSize();
-  const auto along = [&](int i) {
-    return (pieces.Vertex(i).m_x - line.m_EdgePos[0].m_x) * line.m_EdgeCos +
-           (pieces.Vertex(i).m_y - line.m_EdgePos[0].m_y) * line.m_EdgeSin;
-  };
-  double first = HUGE_VAL, last = -HUGE_VAL;  // where the run's first and last bends lie along it
-  for (std::size_t k = 1; k < list.size(); ++k) {
-    if (Work().SideOfPiece(list[k]) != Work().SideOfPiece(list[k - 1])) {
-      first = std::min(first, along(list[k]));
-      last = std::max(last, along(list[k]));
-    }
-  }
-  const double head = std::isfinite(first) ? first / 2 : line.m_EdgeLen / 2;
-  const double tail = std::isfinite(last) ? (line.m_EdgeLen - last) / 2 : line.m_EdgeLen / 2;
-  const double begin = std::max(tiny, std::min(head, CornerSlide(Work(), (list.front() + m - 1) % m, list.front())));
-  const double end = std::max(tiny, std::min(tail, CornerSlide(Work(), list.back(), (list.back() + 1) % m)));
-  if (!(t > begin && t < line.m_EdgeLen - end))
-    return false;
   // The joint nearest p, within the tiny size; else the piece nearest p.
   std::size_t joint = 0;
   double nearest = tiny;
