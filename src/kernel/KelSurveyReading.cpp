@@ -622,11 +622,20 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
 {
   const Offsets off(pts, side);
   const bool rounded = RoundedToMillimetre(pts, side);
-  const std::vector<bool> exact = ExactVertices(pts, side, off, rounded);
-  const std::vector<double> shown = off.Shown(exact, cap);
+  std::vector<bool> exact = ExactVertices(pts, side, off, rounded);
+  std::vector<double> shown = off.Shown(exact, cap);
+  const auto found = static_cast<std::size_t>(std::count(exact.begin(), exact.end(), true));
+  // Where too few points show a scatter to tell it, exact vertices no more
+  // than chance gives among points scattered as those are (ExactnessTells)
+  // are points like them, and show the scatter with them: a side scattered
+  // by about round-off shows it at few points, and meets circles at many.
+  // Where no point shows any, there is no chance to weigh.
+  if (!TellsScatter(shown.size()) && !shown.empty() && !ExactnessTells(found, side.size(), Median(shown))) {
+    exact.assign(side.size(), false);
+    shown = off.Shown(exact, cap);
+  }
   tau = Scatter(shown, cap);
   const bool told = TellsScatter(shown.size());
-  const auto found = static_cast<std::size_t>(std::count(exact.begin(), exact.end(), true));
   const bool tells = !told || ExactnessTells(found, side.size(), Median(shown));
   // A rounded side's points stray off its line by up to half a
   // millimetre's diagonal, and a chord's own ends as far: however few of
