@@ -1198,6 +1198,10 @@ inline void JudgeSurvey(std::uint64_t seed, std::vector<Case>& cases)
   for (const auto& [corner, endTurn] : change.m_EndTurns)
     if (corner.GetLength(a) == 0 || corner.GetLength(b) == 0)
       turn = std::max(turn, endTurn);
+  // A corner read at a point folded into it (a stub, a copy of the corner:
+  // Change::m_Turn about m_Near) turns the sides that meet there.
+  if (change.m_Near.GetLength(a) == 0 || change.m_Near.GetLength(b) == 0)
+    turn = std::max(turn, change.m_Turn);
   c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, s, slide, turn);
   cases.push_back(c);
 }
