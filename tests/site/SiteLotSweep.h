@@ -848,26 +848,50 @@ inline Change ScatteredSide(const Lot& lot, Rng& rng)
 
 // Every road edge listed with one to three points at places of their own
 // (8 % to 92 % along it), off it by a scatter of 0 to 0.1 mm.
+// A road side (edges of one kind and width in a row) given fewer points
+// than it takes to tell scatter from shape carries the turns they draw at
+// its edges' ends (DrawnEndTurns), as ScatteredSide's sides do.
 inline Change UnevenSurvey(const Lot& lot, Rng& rng)
 {
   const Listing& in = lot.m_Listing;
+  const std::size_t n = in.size();
   const double scatter = ArcScatter(rng);
-  const int most = std::max(1, std::min(3, kSurveyPoints / static_cast<int>(in.size())));
+  const int most = std::max(1, std::min(3, kSurveyPoints / static_cast<int>(n)));
   Listing out;
-  for (std::size_t e = 0; e < in.size(); ++e) {
+  std::vector<std::vector<CKelCoord2D>> points(n);
+  for (std::size_t e = 0; e < n; ++e) {
     out.push_back(in[e]);
     if (lot.m_Sides[static_cast<std::size_t>(in[e].m_Side)].m_Kind != SideKind::Road)
       continue;
     const CKelCoord2D& a = in[e].m_P;
-    const CKelCoord2D& b = in[(e + 1) % in.size()].m_P;
+    const CKelCoord2D& b = in[(e + 1) % n].m_P;
     std::vector<double> at(static_cast<std::size_t>(1 + Pick(rng, most)));
     for (double& t : at)
       t = Uniform(rng, 0.08, 0.92);
     std::sort(at.begin(), at.end());
     for (const double t : at)
-      out.push_back({Along(a, b, t * a.GetLength(b), Uniform(rng, -scatter, scatter)), in[e].m_Side});
+      points[e].push_back(Along(a, b, t * a.GetLength(b), Uniform(rng, -scatter, scatter)));
+    for (const CKelCoord2D& p : points[e])
+      out.push_back({p, in[e].m_Side});
   }
-  return {ChangeKind::UnevenSurvey, "road edges listed at uneven places, scatter " + Num(scatter), out, scatter};
+  Change change{ChangeKind::UnevenSurvey, "road edges listed at uneven places, scatter " + Num(scatter), out, scatter};
+  const auto side = [&](std::size_t e) { return lot.m_Sides[static_cast<std::size_t>(in[e % n].m_Side)]; };
+  const auto joins = [&](std::size_t e) { return side(e).m_Kind == SideKind::Road && OneSide(side(e + n - 1), side(e)); };
+  std::size_t start = 0;
+  while (start < n && joins(start))
+    ++start;
+  for (std::size_t s = 0; start < n && s < n;) {
+    std::size_t len = 1, count = points[(start + s) % n].size();
+    for (; s + len < n && joins(start + s + len); ++len)
+      count += points[(start + s + len) % n].size();
+    for (std::size_t k = s; k < s + len && count > 0 && count < static_cast<std::size_t>(KelTol::SiteScatterPoints); ++k) {
+      const std::size_t e = (start + k) % n;
+      for (const auto& end : DrawnEndTurns(in[e].m_P, in[(e + 1) % n].m_P, points[e]))
+        change.m_EndTurns.push_back(end);
+    }
+    s += len;
+  }
+  return change;
 }
 
 // The roads listed every 5 to 20 cm (kSurveyPoints at most) on one pitch
