@@ -165,6 +165,14 @@ void CSyasenCheckCpntlineArray::CreateCheckPoint(bool uniform, double* pitch, CS
   }
 }
 
+// The first step not made on a piece lies `over` past its end, which is
+// how far into the next piece that piece's first point lies: never more
+// than a pitch and the tolerance, and more than a pitch (or exactly one)
+// only where the step before was made here, at the end or within the
+// tolerance past it. Reduced modulo the pitch, that point would be laid
+// again at the next piece's start: twice (at the heights of both pieces,
+// where an arc round an end meets the check line), or once, as round-off
+// fell, so the count of check points turned on the direction of the check.
 void CSyasenCheckCpntlineArray::CreateChkPntLineType(const CKelCoord3D& from, const CKelCoord3D& to, double pitch,
                                                      double* offset, std::vector<CKelCoord3D>& points)
 {
@@ -177,7 +185,7 @@ void CSyasenCheckCpntlineArray::CreateChkPntLineType(const CKelCoord3D& from, co
     const double t = *offset + k * pitch;
     const double over = t - length;
     if (over > 0 && std::fabs(over) > KelTol::SlantPiece) {
-      *offset = std::fmod(over, pitch);
+      *offset = over;
       return;
     }
     AddPoint(CKelCoord3D(from.m_x + c * t, from.m_y + s * t, from.m_z + (to.m_z - from.m_z) * t / length), points);
@@ -198,7 +206,7 @@ void CSyasenCheckCpntlineArray::CreateChkPntArcType(const CKelArc& arc, double p
     const double angle = arc.m_bCCW ? beg + a / r : beg - a / r;
     const double over = arc.m_bCCW ? angle - end : end - angle;
     if (over > 0 && over > KelTol::SlantPiece) {
-      *offset = std::fmod(r * over, pitch);
+      *offset = r * over;
       return;
     }
     const CKelCoord3D& c = arc.m_Center;

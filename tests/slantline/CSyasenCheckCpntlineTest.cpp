@@ -150,12 +150,18 @@ TEST(CheckPoints, PiecesThatCannotBeDividedGetNoPoints)
 
 // Along a uniform line, consecutive points lie exactly the spacing used apart
 // (arc length on arcs), and that spacing never exceeds the request by more
-// than the division tolerance.
+// than the division tolerance. In half the rounds every piece is a whole
+// number of spacings long and each arc stands at a height of its own, so a
+// point falls on every joint, by round-off just short of it or just past:
+// it is laid once there.
 TEST(CheckPoints, UniformSpacingHoldsOverRandomLinesWithArcs)
 {
   std::mt19937 rng(31);
   std::uniform_real_distribution<double> len(0.5, 8), ang(-1.2, 1.2), rad(1, 5), req(0.3, 3);
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 400; ++round) {
+    const bool whole = round % 2 == 1;
+    const double requested = req(rng);
+    const auto spans = [&](double l) { return whole ? std::max(1.0, std::round(l / requested)) * requested : l; };
     CKelCoord3DCrsPntArray line;
     CKelCoord2D at(0, 0);
     double dir = 0;
@@ -163,23 +169,22 @@ TEST(CheckPoints, UniformSpacingHoldsOverRandomLinesWithArcs)
     std::vector<double> distances{0};  // arc-length position of each entry
     for (int piece = 0; piece < 4; ++piece) {
       if (rng() % 2 == 0) {
-        const double l = len(rng);
+        const double l = spans(len(rng));
         at = CKelCoord2D(at.m_x + l * std::cos(dir), at.m_y + l * std::sin(dir));
         line.push_back(P(at.m_x, at.m_y));
       } else {
         // An arc turning left by a from the current direction.
-        const double r = rad(rng), a = std::fabs(ang(rng)) + 0.1;
+        const double r = rad(rng), a = spans(r * (std::fabs(ang(rng)) + 0.1)) / r;
         const CKelCoord2D c(at.m_x - r * std::sin(dir), at.m_y + r * std::cos(dir));
         const double start = std::atan2(at.m_y - c.m_y, at.m_x - c.m_x);
         at = CKelCoord2D(c.m_x + r * std::cos(start + a), c.m_y + r * std::sin(start + a));
-        line.push_back(P(c.m_x, c.m_y, 0, Type::TYPE_CCW));
+        line.push_back(P(c.m_x, c.m_y, whole ? 1 : 0, Type::TYPE_CCW));
         line.push_back(P(at.m_x, at.m_y));
         dir += a;
       }
     }
     CSyasenCheckCpntlineArray lines;
     lines.push_back(line);
-    const double requested = req(rng);
     double pitch = requested;
     const auto points = Lay(lines, true, &pitch);
     ASSERT_GE(points.size(), 2u);
