@@ -517,12 +517,13 @@ struct Offsets {
   // vertex and show any, up to `most`: a point farther off than any
   // scatter the lot may have is a corner the listing draws, and says
   // nothing of the scatter.
-  std::vector<double> Shown(const std::vector<bool>& exact, double most = HUGE_VAL) const
+  std::vector<double> Shown(const std::vector<bool>& exact, double most = HUGE_VAL,
+                            double least = KelTol::SiteOnLineExactly) const
   {
     const std::vector<double> near = Near(exact);
     std::vector<double> shown;
     for (std::size_t j = 1; j + 1 < near.size(); ++j) {
-      if (!exact[j] && near[j] > KelTol::SiteOnLineExactly && std::isfinite(near[j]) && near[j] <= most)
+      if (!exact[j] && near[j] > least && std::isfinite(near[j]) && near[j] <= most)
         shown.push_back(near[j]);
     }
     return shown;
@@ -625,14 +626,17 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   std::vector<bool> exact = ExactVertices(pts, side, off, rounded);
   std::vector<double> shown = off.Shown(exact, cap);
   const auto found = static_cast<std::size_t>(std::count(exact.begin(), exact.end(), true));
-  // Where too few points show a scatter to tell it, exact vertices no more
-  // than chance gives among points scattered as those are (ExactnessTells)
-  // are points like them, and show the scatter with them: a side scattered
-  // by about round-off shows it at few points, and meets circles at many.
-  // Where no point shows any, there is no chance to weigh.
-  if (!TellsScatter(shown.size()) && !shown.empty() && !ExactnessTells(found, side.size(), Median(shown))) {
-    exact.assign(side.size(), false);
-    shown = off.Shown(exact, cap);
+  // Where too few points show a scatter to tell it, but enough lie farther
+  // off their shape than a circle is met within (a side scattered by about
+  // round-off), exact vertices no more than chance gives among points
+  // scattered as those are (ExactnessTells) are points like them, and show
+  // the scatter with them. A lone point off a clean arc weighs nothing.
+  if (!TellsScatter(shown.size())) {
+    const std::vector<double> spread = off.Shown(exact, cap, KelTol::SiteOnArcExactly);
+    if (TellsScatter(spread.size()) && !ExactnessTells(found, side.size(), Median(spread))) {
+      exact.assign(side.size(), false);
+      shown = off.Shown(exact, cap);
+    }
   }
   tau = Scatter(shown, cap);
   const bool told = TellsScatter(shown.size());
