@@ -375,15 +375,18 @@ bool EndJoint(const Ring& pts, const Side& side, const std::vector<double>& turn
 }
 
 // How far point j strays from the circle that fits, by least squares, the
-// four points of the side nearest it: what a survey's scatter leaves
-// of it once the arc its neighbours draw is taken away (a joint of a
+// four points of the side nearest it, of those turning at least a tenth as
+// much as it (Beside: a joint beside a chord listed densely is fitted to
+// the joints beyond, and the chord's points to each other): what a survey's
+// scatter leaves of it once the arc its neighbours draw is taken away (a
+// joint of a
 // rounded arc bulges off its neighbours' line by the arc, not by the
 // scatter). None (infinity) where the side has fewer than four points
 // besides it or they fix no circle (they lie on a line, whose distance says
 // it).
-double OffFittedArc(const Ring& pts, const Side& side, std::size_t j)
+double OffFittedArc(const Ring& pts, const Side& side, const std::vector<double>& turn, std::size_t j)
 {
-  const std::vector<std::size_t> before = Beside(pts, side, j, -1), after = Beside(pts, side, j, 1);
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1, &turn), after = Beside(pts, side, j, 1, &turn);
   // Two either side, or beside an end of the side the four nearest: an
   // arc's end joint has the arc on one side only.
   const std::size_t na = std::min(after.size(), 4 - std::min<std::size_t>(2, before.size()));
@@ -479,10 +482,10 @@ struct Offsets {
 
   Offsets(const Ring& pts, const Side& side) : m_Line(side.size(), 0.0), m_Arc(side.size(), HUGE_VAL)
   {
-    for (std::size_t j = 1; j + 1 < side.size(); ++j) {
+    for (std::size_t j = 1; j + 1 < side.size(); ++j)
       m_Line[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
-      m_Arc[j] = OffFittedArc(pts, side, j);
-    }
+    for (std::size_t j = 1; j + 1 < side.size(); ++j)
+      m_Arc[j] = OffFittedArc(pts, side, m_Line, j);
   }
 
   // How far each point lies off the shape the points about it draw, whose
@@ -494,7 +497,11 @@ struct Offsets {
   // more). Decided about each point, as one side may hold both: an arc of
   // chords with a chord listed densely, a straight road running on into an
   // arc. Told by every point but the exact ones: a point lying exactly on
-  // one shape shows no scatter, but it shows that shape is its own.
+  // one shape shows no scatter, but it shows that shape is its own. A point
+  // on its neighbours' line to round-off shows none whatever its
+  // neighbourhood draws: no survey scatters a point onto a line (a point
+  // listed on an edge of a bent side, whose bends a fitted arc would take
+  // for scatter).
   std::vector<double> Near(const std::vector<bool>& exact) const
   {
     const std::size_t n = exact.size(), w = KelTol::SiteArcNeighbours;
@@ -508,7 +515,7 @@ struct Offsets {
           offLine.push_back(m_Line[q]);
         }
       }
-      near[j] = Middle(offArc) < Middle(offLine) ? m_Arc[j] : m_Line[j];
+      near[j] = m_Line[j] > KelTol::SiteOnLineExactly && Middle(offArc) < Middle(offLine) ? m_Arc[j] : m_Line[j];
     }
     return near;
   }
@@ -586,17 +593,44 @@ std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets
   return exact;
 }
 
+// How far point j lies off the shape its exact neighbours on one side draw
+// (ExactVertices): the line through the nearest two, or the circle through
+// the nearest three. A joint where an arc ends (a tangent point, where a
+// reverse arc turns) has its shape on one side only, and moved off it (a
+// copy of it read in its place) strays by the move, not by its turn.
+double OffOneSide(const Ring& pts, const Side& side, const std::vector<bool>& exact, std::size_t j)
+{
+  double off = HUGE_VAL;
+  const CKelCoord2D& p = pts[side[j]];
+  for (const std::ptrdiff_t step : {-1, 1}) {
+    std::vector<CKelCoord2D> q;
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(j) + step; q.size() < 3; at += step) {
+      const auto k = static_cast<std::size_t>(at);
+      if (at <= 0 || k + 1 >= side.size() || !exact[k])
+        break;
+      q.push_back(pts[side[k]]);
+    }
+    if (q.size() >= 2)
+      off = std::min(off, OffLine(q[0], q[1], p));
+    if (q.size() >= 3)
+      off = std::min(off, Circle(q[0], q[1], q[2]).Off(p));
+  }
+  return off;
+}
+
 // Per position along the side, how far the point lies off its shape (the
-// nearer of its neighbours' line and the circle fitted to them), raised to
+// nearest of its neighbours' line, the circle fitted to them and what its
+// exact neighbours draw on one side, OffOneSide), raised to
 // the most of the run of consecutive points it lies in that show any (no
 // exact vertex, no farther off than cap): points a survey moved alike lie
 // on each other's lines, and only the run shows how far they strayed.
-std::vector<double> RunStrays(const Offsets& off, const std::vector<bool>& exact, double cap)
+std::vector<double> RunStrays(const Ring& pts, const Side& side, const Offsets& off, const std::vector<bool>& exact,
+                              double cap)
 {
   const std::size_t n = exact.size();
   std::vector<double> stray(n, 0.0);
   for (std::size_t j = 1; j + 1 < n; ++j)
-    stray[j] = std::min(off.m_Line[j], off.m_Arc[j]);
+    stray[j] = std::min({off.m_Line[j], off.m_Arc[j], OffOneSide(pts, side, exact, j)});
   const auto shows = [&](std::size_t j) { return !exact[j] && stray[j] > KelTol::SiteOnLineExactly && stray[j] <= cap; };
   for (std::size_t j = 1; j + 1 < n;) {
     std::size_t end = j;
@@ -649,7 +683,7 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
     tau = std::max(tau, std::min(cap, std::sqrt(2.0) * kFileStep));
   std::vector<double> tol(side.size(), KelTol::SiteOnLineExactly);
   // Only a side too sparse to tell its scatter reads its points' strays.
-  const std::vector<double> stray = told ? std::vector<double>{} : RunStrays(off, exact, cap);
+  const std::vector<double> stray = told ? std::vector<double>{} : RunStrays(pts, side, off, exact, cap);
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
     if (exact[j]) {
       tol[j] = tells ? KelTol::SiteOnLineExactly : tau;

@@ -300,3 +300,49 @@ TEST(KelPolyline, AnArcOfChordsWithOneChordListedDenselyReadsTheRoundingAsItsSca
     EXPECT_TRUE(apart < 1 || reading.m_Corner[k]) << k;
   }
 }
+
+// A side of three or four pieces 1 to 3 m long, bent at each joint by 6 to
+// 20 mrad the same way round (a coarse arc) or either way, turned and
+// moved up to 3e5 m, read with a point listed exactly on one of its pieces
+// and without: the point shows no scatter, and the side, too sparse to tell
+// one, reads as before, the point no corner.
+TEST(KelPolyline, APointListedOnAPieceOfASparselyBentSideChangesNothing)
+{
+  std::mt19937_64 rng(43945);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 400; ++round) {
+    const int pieces = 3 + round % 2;
+    std::vector<CKelCoord2D> local{{0, 0}};
+    double heading = 0;
+    for (int k = 0; k < pieces; ++k) {
+      const double length = 1 + 2 * unit(rng);
+      if (k > 0)
+        heading += (round % 4 < 2 || unit(rng) < 0.5 ? 1 : -1) * (0.006 + 0.014 * unit(rng));
+      local.emplace_back(local.back().m_x + length * std::cos(heading), local.back().m_y + length * std::sin(heading));
+    }
+    // Closed far from the side, so the ring's other corners stay away.
+    local.emplace_back(local.back().m_x, local.back().m_y + 20);
+    local.emplace_back(0, 20);
+    const auto on = static_cast<std::size_t>(1 + std::min(pieces - 1, static_cast<int>(unit(rng) * pieces)));
+    const double t = 0.02 + 0.96 * unit(rng), turn = 6.283185307179586 * unit(rng);
+    const double far = round % 8 < 4 ? 0 : 3e5;
+    const auto read = [&](const std::vector<CKelCoord2D>& ring, std::size_t sideEnd) {
+      std::vector<CKelCoord2D> pts;
+      for (const CKelCoord2D& p : ring)
+        pts.emplace_back(far + std::cos(turn) * p.m_x - std::sin(turn) * p.m_y,
+                         -far + std::sin(turn) * p.m_x + std::cos(turn) * p.m_y);
+      std::vector<bool> fixed(pts.size(), true);
+      std::fill(fixed.begin() + 1, fixed.begin() + static_cast<std::ptrdiff_t>(sideEnd), false);
+      return kel_reading::ReadListing(pts, fixed, 0.01).m_Corner;
+    };
+    const std::vector<bool> before = read(local, static_cast<std::size_t>(pieces));
+    std::vector<CKelCoord2D> more = local;
+    const CKelCoord2D &a = local[on - 1], &b = local[on];
+    more.insert(more.begin() + static_cast<std::ptrdiff_t>(on),
+                CKelCoord2D(a.m_x + t * (b.m_x - a.m_x), a.m_y + t * (b.m_y - a.m_y)));
+    std::vector<bool> after = read(more, static_cast<std::size_t>(pieces) + 1);
+    EXPECT_FALSE(after[on]) << "round " << round;
+    after.erase(after.begin() + static_cast<std::ptrdiff_t>(on));
+    EXPECT_EQ(after, before) << "round " << round << ", a side of " << pieces << " pieces, the point on piece " << on;
+  }
+}
