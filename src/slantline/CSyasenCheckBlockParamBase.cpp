@@ -89,10 +89,15 @@ bool CSyasenCheckBlockParam::ValidEdge(const CKelHSite* site, int edge) const
 
 void CSyasenCheckBlockParam::CutBlock(CKelBlockCubeList& blocks, const CKelCoord2D& p, const CKelCoord2D& q, int del)
 {
+  // A sliver the cuts leave beside a line is part of the building all the
+  // same: dropped as a piece of no area, it is kept or lost by which of the
+  // checked side's ends a cut is made at, so the check would turn on which
+  // way it runs.
+  constexpr CKelBlockCube::ChainArea kChains = CKelBlockCube::ChainArea::kKeepSlivers;
   std::size_t i = 0;
   while (i < blocks.size()) {
     CKelBlockCubeList pieces;
-    if (blocks[i].Divide(nullptr, p, q, pieces, del)) {
+    if (blocks[i].Divide(nullptr, p, q, pieces, del, kChains)) {
       // The pieces move in: a copy of a surveyed outline's vertices is megabytes.
       blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
       blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(pieces.begin()),
