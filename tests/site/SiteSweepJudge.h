@@ -361,9 +361,14 @@ inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, 
   // far beyond it), they reach that far past the side's end instead, and
   // the strip of width 2 s runs along the deemed site's own extent, as the
   // roads' does along theirs.
+  // A road's end turned by the reading (EndTurns: an arc's first chords
+  // joined within the scatter read) turns its deemed line as well.
   const double beyond = std::max(0.0, Extent({clean.m_Deemed}) - tol.m_Diameter);
   const double reach = std::max(tol.m_Reach, beyond);
-  const double turned = std::max(tol.m_Turn, tol.m_LineTurn) * reach;
+  double turn = std::max(tol.m_Turn, tol.m_LineTurn);
+  for (const auto& end : tol.m_EndTurns)
+    turn = std::max(turn, end.second);
+  const double turned = turn * reach;
   expect("deemed site (area off the clean one)", AreaJudge::XorArea({clean.m_Deemed}, {got.m_Deemed}), 0,
          tol.m_Area + 2 * beyond * tol.m_Size + turned * reach);
   double worst = 0, at = 0;
