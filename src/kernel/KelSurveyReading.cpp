@@ -375,13 +375,12 @@ bool EndJoint(const Ring& pts, const Side& side, const std::vector<double>& turn
 }
 
 // How far point j strays from the circle that fits, by least squares, the
-// four points of the side nearest it, of those turning at least a tenth as
+// four points of the side nearest it of those turning at least a tenth as
 // much as it (Beside: a joint beside a chord listed densely is fitted to
-// the joints beyond, and the chord's points to each other): what a survey's
+// the joints beyond it, the chord's points to each other): what a survey's
 // scatter leaves of it once the arc its neighbours draw is taken away (a
-// joint of a
-// rounded arc bulges off its neighbours' line by the arc, not by the
-// scatter). None (infinity) where the side has fewer than four points
+// joint of a rounded arc bulges off its neighbours' line by the arc, not by
+// the scatter). None (infinity) where the side has fewer than four points
 // besides it or they fix no circle (they lie on a line, whose distance says
 // it).
 double OffFittedArc(const Ring& pts, const Side& side, const std::vector<double>& turn, std::size_t j)
@@ -620,10 +619,10 @@ double OffOneSide(const Ring& pts, const Side& side, const std::vector<bool>& ex
 
 // Per position along the side, how far the point lies off its shape (the
 // nearest of its neighbours' line, the circle fitted to them and what its
-// exact neighbours draw on one side, OffOneSide), raised to
-// the most of the run of consecutive points it lies in that show any (no
-// exact vertex, no farther off than cap): points a survey moved alike lie
-// on each other's lines, and only the run shows how far they strayed.
+// exact neighbours draw on one side, OffOneSide), raised to the most of
+// the run of consecutive points it lies in that show any (no exact vertex,
+// no farther off than cap): points a survey moved alike lie on each other's
+// lines, and only the run shows how far they strayed.
 std::vector<double> RunStrays(const Ring& pts, const Side& side, const Offsets& off, const std::vector<bool>& exact,
                               double cap)
 {
