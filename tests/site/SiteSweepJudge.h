@@ -327,6 +327,22 @@ inline double RoadsArea(const Tolerance& tol, const Readings& clean)
   return area;
 }
 
+// The area of the roads in one reading or the other only. The exact judge
+// weighs every edge over every slab between crossings: where hundreds of
+// road quads overlap round a tight arc that runs to seconds a comparison
+// (2 s for 440 roads under a 9.5 m road round a 3.4 m radius, a minute in
+// a sanitized fuzz run). Roads of more corners than that take GEOS's
+// overlay, snapped to 1e-9 m (40 ms there, the two agreeing to 1e-8 m2).
+inline double RoadsOff(const PolygonSet& clean, const PolygonSet& got)
+{
+  constexpr std::size_t kExactCorners = 1000;
+  std::size_t corners = 0;
+  for (const PolygonSet* set : {&clean, &got})
+    for (const Polygon& road : *set)
+      corners += road.size();
+  return corners > kExactCorners ? site_geos::XorArea(clean, got) : AreaJudge::XorArea(clean, got);
+}
+
 // got judged against clean (the lot's clean listing at the origin); the
 // roads, the deemed site and its distances only where `whole`.
 inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, const std::string& invariant,
@@ -344,8 +360,7 @@ inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, 
   expect("check line length", got.m_LineLength, clean.m_LineLength, 10 * tol.m_Length);
   if (!whole)
     return out;
-  expect("roads (area off the clean roads' union)", AreaJudge::XorArea(clean.m_Roads, got.m_Roads), 0,
-         RoadsArea(tol, clean));
+  expect("roads (area off the clean roads' union)", RoadsOff(clean.m_Roads, got.m_Roads), 0, RoadsArea(tol, clean));
   if (clean.m_Deemed.empty()) {  // a lot with no road has no deemed site
     expect("deemed site of a lot with no road (points)", static_cast<double>(got.m_Deemed.size()), 0, 0);
     return out;
