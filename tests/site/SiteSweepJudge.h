@@ -375,9 +375,9 @@ inline std::vector<Violation> Judge(const Readings& clean, const Readings& got, 
   // lines run out past the lot to meet (at a sharp corner between roads,
   // far beyond it), they reach that far past the side's end instead, and
   // the strip of width 2 s runs along the deemed site's own extent, as the
-  // roads' does along theirs.
-  // A road's end turned by the reading (EndTurns: an arc's first chords
-  // joined within the scatter read) turns its deemed line as well.
+  // roads' does along theirs. A road's end the reading turns (EndTurns: an
+  // arc's first chords joined within the scatter read) turns its deemed
+  // line as well.
   const double beyond = std::max(0.0, Extent({clean.m_Deemed}) - tol.m_Diameter);
   const double reach = std::max(tol.m_Reach, beyond);
   double turn = std::max(tol.m_Turn, tol.m_LineTurn);
