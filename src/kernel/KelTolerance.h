@@ -16,6 +16,11 @@ inline constexpr double PointEqual = 2.5e-5;
 inline constexpr double Nearly = 0.0005;
 
 // --- Polygons ---------------------------------------------------------------
+// Round-off of a shoelace sum, as a share of the sum of its terms' sizes:
+// far above a few ulps per term for outlines of thousands of vertices turned
+// and moved 3e5 m from the origin, far below anything a survey draws. Two
+// areas closer than this share are one.
+inline constexpr double ShoelaceRound = 1e-9;
 // A point is on an edge when within OnEdge of its line and of its extent.
 inline constexpr double OnEdge = 1e-5;
 // operator== of polygons compares the cached area and box within this.
@@ -209,11 +214,6 @@ inline constexpr int SiteScatterPoints = 4;
 // arc they draw instead of being folded into the next edge. A doubled
 // point, a notch or a spike below the tiny size stays below it.
 inline constexpr double SiteDenseTinies = 2;
-// Two parts of a self-crossing deemed outline whose areas differ by no
-// more than this share of their shoelace terms' sizes (taken about the
-// pinch) are of one size: far above the round-off of a lot turned and
-// moved 3e5 m from the origin, far below anything a survey draws.
-inline constexpr double SitePartAreaTie = 1e-9;
 }  // namespace KelTol
 
 // Tolerances of the building volume model (blocks, floor profiles, walls).
@@ -243,9 +243,6 @@ inline constexpr double BlockMinArea = 1e-9;
 // by BlockNear plus BlockNearScale times its largest coordinate misses none.
 inline constexpr double BlockNear = 1e-4;
 inline constexpr double BlockNearScale = 1e-12;
-// Round-off of a shoelace sum, as a share of the sum of its terms' sizes:
-// far above a few ulps per term for outlines of thousands of vertices.
-inline constexpr double BlockAreaRound = 1e-9;
 // A vertex of a block's outline within this of the chord between its
 // neighbours is a point a survey added (a doubled point, a point splitting
 // an edge, the corners of a millimetre notch): the convex split, the outline

@@ -583,7 +583,7 @@ std::vector<Part> PartsAtPinches(const std::vector<CKelCoord2D>& pts)
 // Two parts of one area, to round-off.
 bool OfOneSize(const Part& a, const Part& b)
 {
-  return std::fabs(a.m_Area - b.m_Area) <= KelTol::SitePartAreaTie * (a.m_Terms + b.m_Terms);
+  return std::fabs(a.m_Area - b.m_Area) <= KelTol::ShoelaceRound * (a.m_Terms + b.m_Terms);
 }
 
 // The parts that tie for the largest (to round-off).

@@ -503,7 +503,7 @@ bool AreaSurelyOff(const Work& w, double wholeArea)
   }
   const double area = SignedShoelaceArea(w, position);
   const double removals = static_cast<double>(w.size()) * length * (KelTol::BlockPoint + KelTol::Collinear);
-  const double slack = KelTol::BlockAreaSign + removals + KelTol::BlockAreaRound * (terms + std::fabs(wholeArea));
+  const double slack = KelTol::BlockAreaSign + removals + KelTol::ShoelaceRound * (terms + std::fabs(wholeArea));
   return std::fabs(area - wholeArea) > slack;  // false for a NaN anywhere
 }
 
