@@ -463,6 +463,14 @@ double Residual(const Ring& pts, std::size_t k, double apart)
   return OffLine(pts[Beyond(pts, k, -1, apart)], pts[Beyond(pts, k, 1, apart)], pts[k]);
 }
 
+// How far point k of the ring lies from the nearer of the neighbours its
+// residual is taken against (Residual): the most that residual can be.
+double Gap(const Ring& pts, std::size_t k, double apart)
+{
+  const CKelCoord2D &p = pts[k], &b = pts[Beyond(pts, k, -1, apart)], &a = pts[Beyond(pts, k, 1, apart)];
+  return std::min(Len(b.m_x - p.m_x, b.m_y - p.m_y), Len(a.m_x - p.m_x, a.m_y - p.m_y));
+}
+
 // The scatter of a side from the distances of the points that show any:
 // KelTol::SiteScatterFactor times their median, at least round-off and at
 // most cap; round-off where too few show any to tell it.
@@ -477,12 +485,15 @@ double Scatter(std::vector<double> shown, double cap)
 // (m_Line, how far it turns) and off the circle fitted to them
 // (m_Arc, OffFittedArc); the side's ends, none.
 struct Offsets {
-  std::vector<double> m_Line, m_Arc;
+  std::vector<double> m_Line, m_Arc, m_Gap;
 
-  Offsets(const Ring& pts, const Side& side) : m_Line(side.size(), 0.0), m_Arc(side.size(), HUGE_VAL)
+  Offsets(const Ring& pts, const Side& side)
+      : m_Line(side.size(), 0.0), m_Arc(side.size(), HUGE_VAL), m_Gap(side.size(), HUGE_VAL)
   {
-    for (std::size_t j = 1; j + 1 < side.size(); ++j)
+    for (std::size_t j = 1; j + 1 < side.size(); ++j) {
       m_Line[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
+      m_Gap[j] = Gap(pts, side[j], KelTol::SiteOnLineExactly);
+    }
     for (std::size_t j = 1; j + 1 < side.size(); ++j)
       m_Arc[j] = OffFittedArc(pts, side, m_Line, j);
   }
@@ -522,17 +533,25 @@ struct Offsets {
   // The distances off their shape (Near) of the points that are no exact
   // vertex and show any, up to `most`: a point farther off than any
   // scatter the lot may have is a corner the listing draws, and says
-  // nothing of the scatter.
+  // nothing of the scatter. Nor does a point nearer a neighbour than the
+  // scatter the side's points show (their median): it lies off the line
+  // through that neighbour by no more than their distance, whatever the
+  // survey's scatter (a point listed again a hair from itself, each copy
+  // on the other's line; with them, a side of three bends would show four
+  // points and be read as scattered by its bends).
   std::vector<double> Shown(const std::vector<bool>& exact, double most = HUGE_VAL,
                             double least = KelTol::SiteOnLineExactly) const
   {
     const std::vector<double> near = Near(exact);
-    std::vector<double> shown;
-    for (std::size_t j = 1; j + 1 < near.size(); ++j) {
-      if (!exact[j] && near[j] > least && std::isfinite(near[j]) && near[j] <= most)
-        shown.push_back(near[j]);
-    }
-    return shown;
+    const auto pick = [&](double gap) {
+      std::vector<double> shown;
+      for (std::size_t j = 1; j + 1 < near.size(); ++j) {
+        if (!exact[j] && near[j] > least && std::isfinite(near[j]) && near[j] <= most && m_Gap[j] >= gap)
+          shown.push_back(near[j]);
+      }
+      return shown;
+    };
+    return pick(Median(pick(0)));
   }
 };
 

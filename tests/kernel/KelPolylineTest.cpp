@@ -301,48 +301,92 @@ TEST(KelPolyline, AnArcOfChordsWithOneChordListedDenselyReadsTheRoundingAsItsSca
   }
 }
 
+namespace {
+
 // A side of three or four pieces 1 to 3 m long, bent at each joint by 6 to
-// 20 mrad the same way round (a coarse arc) or either way, turned and
-// moved up to 3e5 m, read with a point listed exactly on one of its pieces
-// and without: the point shows no scatter, and the side, too sparse to tell
-// one, reads as before, the point no corner.
+// 20 mrad the same way round (a coarse arc) or either way, closed far from
+// the side; read turned and moved up to 3e5 m. Too sparse to tell a
+// scatter: it reads as drawn.
+struct BentSide {
+  std::vector<CKelCoord2D> m_Ring;
+  std::size_t m_Pieces;
+  double m_Turn, m_Far;
+
+  BentSide(std::mt19937_64& rng, int round) : m_Ring{{0, 0}}, m_Pieces(static_cast<std::size_t>(3 + round % 2))
+  {
+    std::uniform_real_distribution<double> unit(0, 1);
+    double heading = 0;
+    for (std::size_t k = 0; k < m_Pieces; ++k) {
+      const double length = 1 + 2 * unit(rng);
+      if (k > 0)
+        heading += (round % 4 < 2 || unit(rng) < 0.5 ? 1 : -1) * (0.006 + 0.014 * unit(rng));
+      m_Ring.emplace_back(m_Ring.back().m_x + length * std::cos(heading), m_Ring.back().m_y + length * std::sin(heading));
+    }
+    m_Ring.emplace_back(m_Ring.back().m_x, m_Ring.back().m_y + 20);
+    m_Ring.emplace_back(0, 20);
+    m_Turn = 6.283185307179586 * unit(rng);
+    m_Far = round % 8 < 4 ? 0 : 3e5;
+  }
+
+  // The corners read of `ring`, this side's ring with `extra` points listed
+  // on its side.
+  std::vector<bool> Read(const std::vector<CKelCoord2D>& ring, std::size_t extra = 0) const
+  {
+    std::vector<CKelCoord2D> pts;
+    for (const CKelCoord2D& p : ring)
+      pts.emplace_back(m_Far + std::cos(m_Turn) * p.m_x - std::sin(m_Turn) * p.m_y,
+                       -m_Far + std::sin(m_Turn) * p.m_x + std::cos(m_Turn) * p.m_y);
+    std::vector<bool> fixed(pts.size(), true);
+    std::fill(fixed.begin() + 1, fixed.begin() + static_cast<std::ptrdiff_t>(m_Pieces + extra), false);
+    return kel_reading::ReadListing(pts, fixed, 0.01).m_Corner;
+  }
+};
+
+}  // namespace
+
+// A point listed exactly on a piece of a sparsely bent side, the side read
+// with it and without: the point shows no scatter, the bends are read
+// alike, and the point is no corner.
 TEST(KelPolyline, APointListedOnAPieceOfASparselyBentSideChangesNothing)
 {
   std::mt19937_64 rng(43945);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int round = 0; round < 400; ++round) {
-    const int pieces = 3 + round % 2;
-    std::vector<CKelCoord2D> local{{0, 0}};
-    double heading = 0;
-    for (int k = 0; k < pieces; ++k) {
-      const double length = 1 + 2 * unit(rng);
-      if (k > 0)
-        heading += (round % 4 < 2 || unit(rng) < 0.5 ? 1 : -1) * (0.006 + 0.014 * unit(rng));
-      local.emplace_back(local.back().m_x + length * std::cos(heading), local.back().m_y + length * std::sin(heading));
-    }
-    // Closed far from the side, so the ring's other corners stay away.
-    local.emplace_back(local.back().m_x, local.back().m_y + 20);
-    local.emplace_back(0, 20);
-    const auto on = static_cast<std::size_t>(1 + std::min(pieces - 1, static_cast<int>(unit(rng) * pieces)));
-    const double t = 0.02 + 0.96 * unit(rng), turn = 6.283185307179586 * unit(rng);
-    const double far = round % 8 < 4 ? 0 : 3e5;
-    const auto read = [&](const std::vector<CKelCoord2D>& ring, std::size_t sideEnd) {
-      std::vector<CKelCoord2D> pts;
-      for (const CKelCoord2D& p : ring)
-        pts.emplace_back(far + std::cos(turn) * p.m_x - std::sin(turn) * p.m_y,
-                         -far + std::sin(turn) * p.m_x + std::cos(turn) * p.m_y);
-      std::vector<bool> fixed(pts.size(), true);
-      std::fill(fixed.begin() + 1, fixed.begin() + static_cast<std::ptrdiff_t>(sideEnd), false);
-      return kel_reading::ReadListing(pts, fixed, 0.01).m_Corner;
-    };
-    const std::vector<bool> before = read(local, static_cast<std::size_t>(pieces));
-    std::vector<CKelCoord2D> more = local;
-    const CKelCoord2D &a = local[on - 1], &b = local[on];
+    const BentSide side(rng, round);
+    const std::size_t on = 1 + std::min(side.m_Pieces - 1, static_cast<std::size_t>(unit(rng) * side.m_Pieces));
+    const double t = 0.02 + 0.96 * unit(rng);
+    std::vector<CKelCoord2D> more = side.m_Ring;
+    const CKelCoord2D &a = more[on - 1], &b = more[on];
     more.insert(more.begin() + static_cast<std::ptrdiff_t>(on),
                 CKelCoord2D(a.m_x + t * (b.m_x - a.m_x), a.m_y + t * (b.m_y - a.m_y)));
-    std::vector<bool> after = read(more, static_cast<std::size_t>(pieces) + 1);
+    std::vector<bool> after = side.Read(more, 1);
     EXPECT_FALSE(after[on]) << "round " << round;
     after.erase(after.begin() + static_cast<std::ptrdiff_t>(on));
-    EXPECT_EQ(after, before) << "round " << round << ", a side of " << pieces << " pieces, the point on piece " << on;
+    EXPECT_EQ(after, side.Read(side.m_Ring)) << "round " << round << ", a side of " << side.m_Pieces
+                                             << " pieces, the point on piece " << on;
+  }
+}
+
+// A bend of a sparsely bent side listed again 0.1 um to 1 mm away, in any
+// direction: the two copies lie on each other's line and show no scatter
+// of the side's, and the side reads as with the bend listed once, at one
+// of the copies.
+TEST(KelPolyline, ABendListedAgainOnASparselyBentSideChangesNothing)
+{
+  std::mt19937_64 rng(54621);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 400; ++round) {
+    const BentSide side(rng, round);
+    const std::size_t on = 1 + std::min(side.m_Pieces - 2, static_cast<std::size_t>(unit(rng) * (side.m_Pieces - 1)));
+    const double gap = std::pow(10, -7 + 4 * unit(rng)), dir = 6.283185307179586 * unit(rng);
+    std::vector<CKelCoord2D> more = side.m_Ring;
+    more.insert(more.begin() + static_cast<std::ptrdiff_t>(on) + 1,
+                CKelCoord2D(more[on].m_x + gap * std::cos(dir), more[on].m_y + gap * std::sin(dir)));
+    std::vector<bool> after = side.Read(more, 1);
+    const bool either = after[on] || after[on + 1];
+    after.erase(after.begin() + static_cast<std::ptrdiff_t>(on) + 1);
+    after[on] = either;
+    EXPECT_EQ(after, side.Read(side.m_Ring)) << "round " << round << ", a side of " << side.m_Pieces
+                                             << " pieces, bend " << on << " listed again " << gap << " away";
   }
 }
