@@ -115,8 +115,10 @@ inline CKelHSite SiteWithEdgeData(const Lot& lot, const Listing& placed, const P
   return site;
 }
 
+// parts: where not 0, the check points (form 2) are laid in that many parts
+// of their line instead of at the lot's pitch.
 inline Readings Read(const Lot& lot, const Listing& listing, const Placement& at, int side, bool lastPiece,
-                     bool ownLine = false)
+                     bool ownLine = false, int parts = 0)
 {
   const std::size_t m = lot.m_Corners.size();
   const Listing placed = Stored(Placed(listing, at));
@@ -167,6 +169,13 @@ inline Readings Read(const Lot& lot, const Listing& listing, const Placement& at
         out[3].push_back(10 * slant_test::PlanArea(c.m_BlockList));
       back(p.m_SphereRatio2, out[4]);
     } else {
+      if (form == 2 && parts > 0) {
+        // The line's length from the spacing a first laying used.
+        CSyasenCheckBlockParam first = p;
+        first.CreateBlock1(&drv, &site, &blk, 0, true);
+        const auto laid = static_cast<double>(first.m_SphereRatio.size());
+        p.m_CpntPitch = laid > 1 ? first.m_TgtPitch * (laid - 1) / parts : p.m_CpntPitch;
+      }
       p.CreateBlock1(&drv, &site, &blk, 0, form == 2);
       if (form == 2)
         back(p.m_SphereRatio, out[2]);
@@ -541,8 +550,19 @@ inline std::string JudgeListing(const Lot& lot, const Readings& clean, const Lis
 {
   const double credit = s > 0 ? std::min(ReadScatter(lot, listing, at), 3 * s) : 0.0;
   const double grown = s > 0 ? (s + credit) / s : 1.0;
-  return DenseJudge(clean, Read(lot, listing, at, side, lastPiece), lot.Diameter(), s + credit, slide * grown,
-                    turn * grown);
+  const Readings got = Read(lot, listing, at, side, lastPiece);
+  const std::string v = DenseJudge(clean, got, lot.Diameter(), s + credit, slide * grown, turn * grown);
+  // The check points divide their line evenly, a part more wherever its
+  // length passes a whole number of pitches by the slightest: a line the
+  // departure lengthens or shortens across one is divided into a part more
+  // or less, and every point moves along it. Such a reading is judged
+  // against the clean line divided alike.
+  const std::size_t had = clean[2].size() / 2, laid = got[2].size() / 2;
+  if (v.empty() || had < 2 || laid < 2 || (had > laid ? had - laid : laid - had) != 1)
+    return v;
+  Readings alike = clean;
+  alike[2] = Read(lot, lot.m_Listing, at, side, false, false, static_cast<int>(laid) - 1)[2];
+  return DenseJudge(alike, got, lot.Diameter(), s + credit, slide * grown, turn * grown).empty() ? std::string{} : v;
 }
 
 // The sine of the lot's turn at corner k, where the sides beside it are of
@@ -908,7 +928,9 @@ inline void JudgeByModel(const Lot& lot, int side, std::uint64_t seed, std::vect
 // road side checked clean against the half-plane model, then with the
 // corner listed again at a placement drawn, through the side's longer end
 // piece, within the departure at the survey's scale (DenseJudge): a
-// repeated or doubled corner changes nothing.
+// repeated or doubled corner changes nothing. The corner may be read at
+// the copy, which turns the sides that meet there (Change::m_Turn), as
+// the site sweep's judge allows.
 inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& cases)
 {
   Rng rng(seed ^ 0x2c0a1e7edb1ULL);
@@ -934,7 +956,7 @@ inline void JudgeCornerListedAgain(std::uint64_t seed, std::vector<Case>& cases)
   // then the other one from the side's start.
   const bool lastPiece = (pieceLength(true) > pieceLength(false)) != at.m_Mirror;
   Case c{lot.m_Name, change.m_Name, at.m_Name, Describe(change.m_Listing), side, {}};
-  c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, change.m_Size, 0);
+  c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, change.m_Size, 0, change.m_Turn);
   cases.push_back(c);
 }
 
