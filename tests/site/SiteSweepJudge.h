@@ -199,6 +199,28 @@ inline double DeemedReach(const Lot& lot)
   return reach;
 }
 
+// A reading that simplifies a road side within the scatter it read may
+// drop a corner between two of its chords that lies within `within` of
+// the chord joining its neighbours (a reverse arc's inflection, which
+// turns by the difference of the two arcs): the chords beside it are then
+// read as that chord, their lines, and deemed lines, turned by the angle
+// between them. The largest such turn.
+inline double DroppedCornerTurn(const Lot& lot, double within)
+{
+  const std::size_t n = lot.m_Corners.size();
+  double turn = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t before = (k + n - 1) % n;
+    if (lot.m_Sides[k].m_Kind != SideKind::Road || lot.m_Sides[before].m_Kind != SideKind::Road)
+      continue;
+    const CKelCoord2D &a = lot.m_Corners[before], &c = lot.m_Corners[k], &b = lot.m_Corners[(k + 1) % n];
+    const double off = OffLine(a, b, c);
+    if (off <= within)
+      turn = std::max(turn, off / std::min(a.GetLength(c), c.GetLength(b)));
+  }
+  return turn;
+}
+
 inline Tolerance TolerancesFor(const Lot& lot, double size)
 {
   const double d = lot.Diameter();
@@ -218,8 +240,10 @@ inline Tolerance TolerancesFor(const Lot& lot, const Change& change, double scat
   tol.m_Turn = change.m_Size > 0 ? change.m_Turn * (change.m_Size + credit) / change.m_Size : change.m_Turn;
   tol.m_Near = change.m_Near;
   tol.m_Reach = DeemedReach(lot);
-  if (credit > 0)
+  if (credit > 0) {
     tol.m_EndTurns = EndTurns(lot, change.m_Size + credit);
+    tol.m_LineTurn = DroppedCornerTurn(lot, change.m_Size + credit);
+  }
   tol.m_EndTurns.insert(tol.m_EndTurns.end(), change.m_EndTurns.begin(), change.m_EndTurns.end());
   if (change.m_Rounded) {
     // Rounding moves both ends of every side by up to half a millimetre's
