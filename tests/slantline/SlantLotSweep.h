@@ -1221,9 +1221,13 @@ inline void JudgeSurvey(std::uint64_t seed, std::vector<Case>& cases)
     if (corner.GetLength(a) == 0 || corner.GetLength(b) == 0)
       turn = std::max(turn, endTurn);
   // A corner read at a point folded into it (a stub, a copy of the corner:
-  // Change::m_Turn about m_Near) turns the sides that meet there.
-  if (change.m_Near.GetLength(a) == 0 || change.m_Near.GetLength(b) == 0)
-    turn = std::max(turn, change.m_Turn);
+  // Change::m_Turn about m_Near) turns the sides that meet there: at the
+  // checked side's ends, or at the far ends of the sides beside it, whose
+  // directions the half cuts take.
+  for (const int k : {side - 1, side, side + 1, side + 2}) {
+    if (change.m_Near.GetLength(lot.m_Corners[static_cast<std::size_t>((k + static_cast<int>(m)) % static_cast<int>(m))]) == 0)
+      turn = std::max(turn, change.m_Turn);
+  }
   c.m_Violation = JudgeListing(lot, clean, change.m_Listing, at, side, lastPiece, s, slide, turn);
   cases.push_back(c);
 }
