@@ -195,6 +195,28 @@ inline Readings Read(const Lot& lot, const Listing& listing, const Placement& at
   return out;
 }
 
+// Whether the points got (x, y pairs) are the clean ones turned by one
+// place either way, each within tol but for the one carried round from
+// end to start, within the points' equality: a check line whose ends meet
+// within it lays the point there once, at the end it starts from, so read
+// the other way round it is the other end's.
+inline bool TurnedByOne(const std::vector<double>& clean, const std::vector<double>& got, double tol)
+{
+  const std::size_t n = clean.size() / 2;
+  for (const std::size_t shift : {std::size_t{1}, n - 1}) {
+    bool same = n > 1 && got.size() == clean.size();
+    for (std::size_t j = 0; j < n && same; ++j) {
+      const std::size_t k = (j + shift) % n;
+      const bool carried = shift == 1 ? j + 1 == n : j == 0;
+      const double within = tol + (carried ? 2 * KelTol::PointEqual : 0.0);
+      same = std::fabs(clean[2 * k] - got[2 * j]) <= within && std::fabs(clean[2 * k + 1] - got[2 * j + 1]) <= within;
+    }
+    if (same)
+      return true;
+  }
+  return false;
+}
+
 // The first reading that differs from the clean one; empty when none does.
 // slack: what volumes may differ by besides round-off.
 inline std::string Judge(const Readings& clean, const Readings& got, double diameter, double slack = 0)
@@ -206,6 +228,8 @@ inline std::string Judge(const Readings& clean, const Readings& got, double diam
       return std::string(forms[f]) + ": " + std::to_string(got[f].size()) + " values for " +
              std::to_string(clean[f].size());
     const bool points = f == 2 || f == 4;
+    if (points && TurnedByOne(clean[f], got[f], 1e-6 * std::max(1.0, diameter)))
+      continue;
     for (std::size_t j = 0; j < clean[f].size(); ++j) {
       const double tol = 1e-6 * (points ? std::max(1.0, diameter) : std::max(1.0, std::fabs(clean[f][j]))) +
                          (points ? 0.0 : slack);
