@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "KelTolerance.h"
@@ -457,18 +458,12 @@ bool TellsScatter(std::size_t showing) { return showing >= static_cast<std::size
 
 // How far point k of the ring lies off the line through its neighbours,
 // each the nearest point that way farther than apart from the one it is
-// taken for: what a survey's scatter leaves there.
-double Residual(const Ring& pts, std::size_t k, double apart)
-{
-  return OffLine(pts[Beyond(pts, k, -1, apart)], pts[Beyond(pts, k, 1, apart)], pts[k]);
-}
-
-// How far point k of the ring lies from the nearer of the neighbours its
-// residual is taken against (Residual): the most that residual can be.
-double Gap(const Ring& pts, std::size_t k, double apart)
+// taken for (what a survey's scatter leaves there), and how far it lies
+// from the nearer of them (the most that distance can be).
+std::pair<double, double> Residual(const Ring& pts, std::size_t k, double apart)
 {
   const CKelCoord2D &p = pts[k], &b = pts[Beyond(pts, k, -1, apart)], &a = pts[Beyond(pts, k, 1, apart)];
-  return std::min(Len(b.m_x - p.m_x, b.m_y - p.m_y), Len(a.m_x - p.m_x, a.m_y - p.m_y));
+  return {OffLine(b, a, p), std::min(Len(b.m_x - p.m_x, b.m_y - p.m_y), Len(a.m_x - p.m_x, a.m_y - p.m_y))};
 }
 
 // The scatter of a side from the distances of the points that show any:
@@ -482,18 +477,16 @@ double Scatter(std::vector<double> shown, double cap)
 }
 
 // How far each point of a side lies off the line through its neighbours
-// (m_Line, how far it turns) and off the circle fitted to them
-// (m_Arc, OffFittedArc); the side's ends, none.
+// (m_Line, how far it turns), from the nearer of them (m_Gap) and off the
+// circle fitted to them (m_Arc, OffFittedArc); the side's ends, none.
 struct Offsets {
   std::vector<double> m_Line, m_Arc, m_Gap;
 
   Offsets(const Ring& pts, const Side& side)
       : m_Line(side.size(), 0.0), m_Arc(side.size(), HUGE_VAL), m_Gap(side.size(), HUGE_VAL)
   {
-    for (std::size_t j = 1; j + 1 < side.size(); ++j) {
-      m_Line[j] = Residual(pts, side[j], KelTol::SiteOnLineExactly);
-      m_Gap[j] = Gap(pts, side[j], KelTol::SiteOnLineExactly);
-    }
+    for (std::size_t j = 1; j + 1 < side.size(); ++j)
+      std::tie(m_Line[j], m_Gap[j]) = Residual(pts, side[j], KelTol::SiteOnLineExactly);
     for (std::size_t j = 1; j + 1 < side.size(); ++j)
       m_Arc[j] = OffFittedArc(pts, side, m_Line, j);
   }
