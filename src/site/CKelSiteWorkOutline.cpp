@@ -121,6 +121,7 @@ void CKelSiteWorkOutline::RecordReading(const KeptOutline& clean, const kel_read
 {
   const std::vector<int>& kept = clean.m_Edges;
   m_Corner = reading.m_Corner;
+  m_CornerScatter = reading.m_Scatter;
   m_PieceOf.resize(static_cast<std::size_t>(n));
   m_Folded.assign(static_cast<std::size_t>(n), false);
   m_Dropped.assign(static_cast<std::size_t>(n), true);

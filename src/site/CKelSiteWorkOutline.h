@@ -172,6 +172,7 @@ private:
 
   double m_Tiny = 0;
   std::vector<bool> m_Corner;       // per vertex of the cleaned outline: kept by the listing's reading
+  std::vector<double> m_CornerScatter;  // per vertex of the cleaned outline: the scatter it was read with
   std::vector<bool> m_PieceCorner;  // per piece: its start is a corner
   int m_RunsBack = -1;
   bool m_Identity = true;

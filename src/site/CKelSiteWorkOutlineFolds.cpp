@@ -460,19 +460,28 @@ std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const s
 }
 
 // Whether the listed points a to b of a chain of tiny edges draw an edge
-// of the reading longer than the tiny size inside one side of the lot: both
-// corners the reading keeps where the side runs on, every point between put
-// on the line by it. Listed without those points it would be one edge, kept
-// as it stands; an arc's chord split by a survey point stays that chord. A
-// chain that ends where the kind or the road changes is a marked stub (a
-// road's last centimetres marked as the next one's) and folds.
+// of the reading longer than the tiny size: both corners the reading
+// keeps, every point between put on the line by it. Listed without those
+// points it would be one edge, kept as it stands; an arc's chord split by
+// a survey point stays that chord. Where the kind or the road changes at
+// an end, the outline must turn there: the chain's other end lies off the
+// line the outline runs on beyond that end (to the first point farther
+// than the tiny size) by more than the scatter the corner was read with.
+// A chain running straight on is a marked stub (a road's last centimetres
+// marked as the next one's) and folds.
 bool CKelSiteWorkOutline::ReadsOneEdge(const CKelHSite& site, int a, int b) const
 {
   const int n = site.GetSize();
-  const auto inside = [&](int v) {
-    return m_Corner[static_cast<std::size_t>(v % n)] && OneSide(site.Vertex(v - 1), site.Vertex(v));
+  const auto turnsAt = [&](int v, int step, int other) {
+    int u = (v + step + n) % n;
+    for (int k = 1; k < n && length_2point(site.Vertex(u), site.Vertex(v)) <= m_Tiny; ++k)
+      u = (u + step + n) % n;
+    return OffLine(site.Vertex(u), site.Vertex(v), site.Vertex(other)) > m_CornerScatter[static_cast<std::size_t>(v)];
   };
-  return inside(a) && inside(b) && length_2point(site.Vertex(a), site.Vertex(b)) > m_Tiny;
+  const auto corner = [&](int v, int step, int other) {
+    return m_Corner[static_cast<std::size_t>(v)] && (OneSide(site.Vertex(v - 1), site.Vertex(v)) || turnsAt(v, step, other));
+  };
+  return corner(a % n, -1, b % n) && corner(b % n, 1, a % n) && length_2point(site.Vertex(a), site.Vertex(b)) > m_Tiny;
 }
 
 // Edges waiting to go forward meet kept edge e before the long edge they

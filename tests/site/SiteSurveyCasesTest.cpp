@@ -384,3 +384,45 @@ TEST(SiteSurveyCases, TinyEdgesOfEveryKindAtARoadCornerKeepTheirRoads)
     }
   }
 }
+
+// A road's first chord, 40 mm from a neighbour's corner, split by one or two
+// survey points (on it or 1 um off) into edges under the lot's tiny size
+// (25 mm): the road turns off the neighbour's line there, so the chord
+// stays, with the roads and deemed site of the listing without the points.
+// The first 3 cm of a 12 m road marked on the 6 m road's line run straight
+// on instead: that stub folds, even beside a survey point 1 um off the line.
+TEST(SiteSurveyCases, ChordAtALotCornerSplitIntoTinyEdgesStaysItsChordAStubFolds)
+{
+  // The south edges of a 20 x 15 m lot with their road widths, then its east side's.
+  const auto deemed = [](std::vector<CKelCoord2D> pts, std::vector<int> widths, int east, PolygonSet* roads) {
+    pts.insert(pts.end(), {{20, 15}, {0, 15}});
+    widths.push_back(east);
+    CKelHSite s = Site(pts, {});
+    for (std::size_t e = 0; e < widths.size(); ++e) {
+      if (widths[e] > 0)
+        site_test::MakeRoad(s, static_cast<int>(e), widths[e], widths[e]);
+    }
+    const Built b = Build(s);
+    EXPECT_EQ(0, b.m_Check);
+    CKelMSite m;
+    m.SiteMAutoSet(b.m_Site);
+    if (roads != nullptr)
+      *roads = Quads(b.m_Site);
+    return m.m_area;
+  };
+  PolygonSet chord, split;
+  const double clean = deemed({{0, 0}, {0.04, 0.004}, {20, 0}}, {6, 6}, 0, &chord);
+  for (const double off : {0.0, 1e-6}) {
+    for (const int points : {1, 2}) {
+      std::vector<CKelCoord2D> pts{{0, 0}};
+      for (int k = 1; k <= points; ++k)
+        pts.emplace_back(0.04 * k / (points + 1) - off * (k % 2), 0.004 * k / (points + 1) + 10 * off * (k % 2));
+      pts.insert(pts.end(), {{0.04, 0.004}, {20, 0}});
+      EXPECT_NEAR(clean, deemed(pts, std::vector<int>(pts.size() - 1, 6), 0, &split), 1e-4) << points << " " << off;
+      EXPECT_LE(AreaJudge::XorArea(chord, split), 1e-4) << points << " " << off;
+    }
+  }
+  // Without the stub the lot gives 486 m2; its 3 cm along strips of 12 m may move that.
+  const std::vector<CKelCoord2D> stub = {{0, 0}, {19.968, 1e-6}, {19.97, 0}, {19.98, 0}, {19.99, 0}, {20, 0}};
+  EXPECT_NEAR(486, deemed(stub, {6, 6, 12, 12, 12}, 12, nullptr), 3 * 0.01 * 12 * 2);
+}
