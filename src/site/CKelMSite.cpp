@@ -685,9 +685,12 @@ std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord
 // until no pinch holds ground on both sides. Where parts tie for the
 // largest, their lobes are cut at once where they are apart; otherwise
 // each is followed: one end (symmetric loops cut off in either
-// order) is that end; ends that differ (a figure of eight of two equal
-// lobes, its own mirror image and half turn, which another start lists
-// alike) leave the outline whole, as no rule choosing one could keep the
+// order) is that end. Ends that differ but each hold more than half the
+// outline's area overlap: they differ by lobes of next to no ground
+// (pinches a hair apart along a densely listed side), and the largest is
+// the end, to round-off. Ends apart (a figure of eight of two equal lobes,
+// its own mirror image and half turn, which another start lists alike)
+// leave the outline whole, as no rule choosing one could keep the
 // mirrored lobe of the mirrored figure.
 std::optional<std::vector<CKelCoord2D>> CutEnd(std::vector<CKelCoord2D> pts)
 {
@@ -704,14 +707,24 @@ std::optional<std::vector<CKelCoord2D>> CutEnd(std::vector<CKelCoord2D> pts)
       pts = std::move(*rest);
       continue;
     }
-    std::optional<std::vector<CKelCoord2D>> end;
+    std::vector<Part> ends;
+    bool alike = true;
     for (const Part* part : tied) {
-      const std::optional<std::vector<CKelCoord2D>> one = CutEnd(part->m_Pts);
-      if (!one || (end && !SameRing(*end, *one)))
+      std::optional<std::vector<CKelCoord2D>> one = CutEnd(part->m_Pts);
+      if (!one)
         return std::nullopt;
-      end = one;
+      alike = alike && (ends.empty() || SameRing(ends.front().m_Pts, *one));
+      ends.push_back(PartOf(std::move(*one)));
     }
-    return end;
+    // Beyond round-off, as two lobes of half the area each are apart.
+    const Part whole = PartOf(pts);
+    const auto most = [&](const Part& e) {
+      return e.m_Area - whole.m_Area / 2 > KelTol::ShoelaceRound * (e.m_Terms + whole.m_Terms);
+    };
+    if (!alike && !std::all_of(ends.begin(), ends.end(), most))
+      return std::nullopt;
+    const auto largest = [](const Part& a, const Part& b) { return a.m_Area < b.m_Area; };
+    return alike ? ends.back().m_Pts : std::max_element(ends.begin(), ends.end(), largest)->m_Pts;
   }
 }
 
