@@ -716,15 +716,17 @@ std::optional<std::vector<CKelCoord2D>> CutEnd(std::vector<CKelCoord2D> pts)
       alike = alike && (ends.empty() || SameRing(ends.front().m_Pts, *one));
       ends.push_back(PartOf(std::move(*one)));
     }
+    if (alike)
+      return ends.back().m_Pts;
     // Beyond round-off, as two lobes of half the area each are apart.
     const Part whole = PartOf(pts);
     const auto most = [&](const Part& e) {
       return e.m_Area - whole.m_Area / 2 > KelTol::ShoelaceRound * (e.m_Terms + whole.m_Terms);
     };
-    if (!alike && !std::all_of(ends.begin(), ends.end(), most))
+    if (!std::all_of(ends.begin(), ends.end(), most))
       return std::nullopt;
     const auto largest = [](const Part& a, const Part& b) { return a.m_Area < b.m_Area; };
-    return alike ? ends.back().m_Pts : std::max_element(ends.begin(), ends.end(), largest)->m_Pts;
+    return std::max_element(ends.begin(), ends.end(), largest)->m_Pts;
   }
 }
 
