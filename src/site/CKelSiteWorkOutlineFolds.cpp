@@ -466,9 +466,11 @@ std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const s
 // a survey point stays that chord. Where the kind or the road changes at
 // an end, the outline must turn there: the chain's other end lies off the
 // line the outline runs on beyond that end (to the first point farther
-// than the tiny size) by more than the scatter the corner was read with.
-// A chain running straight on is a marked stub (a road's last centimetres
-// marked as the next one's) and folds.
+// than the tiny size) by more than the scatter the corner was read with
+// and the survey's on-line distance (as FoldedJoint takes a stub for a
+// point on a side). A chain running straight on, its end surveyed a
+// fraction of a millimetre off, is a marked stub (a road's last
+// centimetres marked as the next one's) and folds.
 bool CKelSiteWorkOutline::ReadsOneEdge(const CKelHSite& site, int a, int b) const
 {
   const int n = site.GetSize();
@@ -476,7 +478,8 @@ bool CKelSiteWorkOutline::ReadsOneEdge(const CKelHSite& site, int a, int b) cons
     int u = (v + step + n) % n;
     for (int k = 1; k < n && length_2point(site.Vertex(u), site.Vertex(v)) <= m_Tiny; ++k)
       u = (u + step + n) % n;
-    return OffLine(site.Vertex(u), site.Vertex(v), site.Vertex(other)) > m_CornerScatter[static_cast<std::size_t>(v)];
+    return OffLine(site.Vertex(u), site.Vertex(v), site.Vertex(other)) >
+           std::max(m_CornerScatter[static_cast<std::size_t>(v)], KelTol::SiteOnLine);
   };
   const auto corner = [&](int v, int step, int other) {
     return m_Corner[static_cast<std::size_t>(v)] && (OneSide(site.Vertex(v - 1), site.Vertex(v)) || turnsAt(v, step, other));

@@ -390,7 +390,8 @@ TEST(SiteSurveyCases, TinyEdgesOfEveryKindAtARoadCornerKeepTheirRoads)
 // (25 mm): the road turns off the neighbour's line there, so the chord
 // stays, with the roads and deemed site of the listing without the points.
 // The first 3 cm of a 12 m road marked on the 6 m road's line run straight
-// on instead: that stub folds, even beside a survey point 1 um off the line.
+// on instead: that stub folds, even beside a survey point 1 um off the line
+// and with its points and corner up to 0.5 mm off it.
 TEST(SiteSurveyCases, ChordAtALotCornerSplitIntoTinyEdgesStaysItsChordAStubFolds)
 {
   // The south edges of a 20 x 15 m lot with their road widths, then its east side's.
@@ -423,6 +424,8 @@ TEST(SiteSurveyCases, ChordAtALotCornerSplitIntoTinyEdgesStaysItsChordAStubFolds
     }
   }
   // Without the stub the lot gives 486 m2; its 3 cm along strips of 12 m may move that.
-  const std::vector<CKelCoord2D> stub = {{0, 0}, {19.968, 1e-6}, {19.97, 0}, {19.98, 0}, {19.99, 0}, {20, 0}};
-  EXPECT_NEAR(486, deemed(stub, {6, 6, 12, 12, 12}, 12, nullptr), 3 * 0.01 * 12 * 2);
+  for (const double dy : {0.0, 1e-5, 5e-4}) {  // its corner surveyed that far off the line
+    const std::vector<CKelCoord2D> stub = {{0, 0}, {19.968, 1e-6}, {19.97, 0}, {19.98, dy / 3}, {19.99, -dy / 2}, {20, dy}};
+    EXPECT_NEAR(486, deemed(stub, {6, 6, 12, 12, 12}, 12, nullptr), 3 * 0.01 * 12 * 2) << dy;
+  }
 }
