@@ -60,7 +60,7 @@ bool SegmentsMeet(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D&
 // The first stored edge of an outline no lot has, read on its pieces (the
 // survey's repeats, spikes and tiny edges folded away): one that crosses or
 // touches itself (two pieces that are not neighbours come within a hair,
-// KelTol::SiteSurveyRepeat), that encloses no area (less than a strip a hair
+// KelTol::SiteSurveyRepeat, round a loop longer than the tiny size), that encloses no area (less than a strip a hair
 // wide along half its perimeter), or that has fewer than three corners; -1
 // for a lot. A figure-eight, a lot listed twice, two lobes meeting at a
 // point or a notch whose tip reaches the frontage give no site a reader
@@ -75,9 +75,18 @@ int NotALotEdge(const CKelHSite& stored, const CKelSiteWorkOutline& work)
   const int n = pieces.GetSize();
   if (n < 3)
     return 0;
-  double perimeter = 0;
+  std::vector<double> along{0};  // the outline's length up to each piece
   for (int k = 0; k < n; ++k)
-    perimeter += length_2point(pieces.Vertex(k), pieces.Vertex(k + 1));
+    along.push_back(along.back() + length_2point(pieces.Vertex(k), pieces.Vertex(k + 1)));
+  const double perimeter = along.back();
+  // Pieces i < j meeting round a loop no longer than the tiny size either
+  // way (a joint listed again a millimetre back along its chord, a hair off
+  // it) cross where a survey doubled a point, not where the lot does.
+  const auto tinyLoop = [&](int i, int j) {
+    const double inside = along[static_cast<std::size_t>(j)] - along[static_cast<std::size_t>(i + 1)];
+    const double outside = perimeter - along[static_cast<std::size_t>(j + 1)] + along[static_cast<std::size_t>(i)];
+    return std::min(inside, outside) <= work.Tiny();
+  };
   std::vector<CKelCoord2D> pts;  // about the first corner, to keep the digits
   const CKelCoord2D& o = pieces.Vertex(0);
   for (int k = 0; k < n; ++k)
@@ -101,7 +110,8 @@ int NotALotEdge(const CKelHSite& stored, const CKelSiteWorkOutline& work)
              box.ymax + near < own.ymin;
     };
     const auto meets = [&](int j) {
-      if (SegmentsMeet(a, b, at[static_cast<std::size_t>(j)], at[static_cast<std::size_t>((j + 1) % n)], near)) {
+      if (SegmentsMeet(a, b, at[static_cast<std::size_t>(j)], at[static_cast<std::size_t>((j + 1) % n)], near) &&
+          !tinyLoop(i, j)) {
         const int edge = std::min(work.KeptOfPiece(i), work.KeptOfPiece(j));
         first = first < 0 ? edge : std::min(first, edge);
       }

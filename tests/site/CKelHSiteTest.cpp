@@ -372,6 +372,42 @@ TEST(CKelHSiteTest, CheckErrorRefusesOutlinesNoLotHas)
   }
 }
 
+// A joint of a rounded corner listed in 2 cm chords (each under the lot's
+// tiny size, so the chain is read as the arc it draws), listed again a
+// millimetre or less back along the chord before it and a few micrometres
+// to either side: the outline crosses itself round a loop shorter than the
+// tiny size, a point the survey doubled. Listed again 6 cm back, the loop
+// is longer than that and the outline is no lot.
+TEST(CKelHSiteTest, CheckErrorReadsAJointListedAgainBackAlongItsChordAsOnePoint)
+{
+  for (const double far : {0.0, 3e5}) {
+    for (const double back : {2e-4, 8e-4, 6e-2}) {
+      for (const double aside : {-3.3e-6, 3.3e-6}) {
+        SCOPED_TRACE(std::to_string(far) + " back " + std::to_string(back) + " aside " + std::to_string(aside));
+        std::vector<CKelCoord2D> pts{{far, far}, {far + 26, far}};
+        const int chords = 200, copied = 100;
+        for (int k = 0; k <= chords; ++k) {
+          const double a = 1.5707963267948966 * k / chords;
+          pts.emplace_back(far + 23.5 + 2.5 * std::cos(a), far + 23.5 + 2.5 * std::sin(a));
+          if (k == copied) {
+            // Back along the chord from the joint before, and off it.
+            const CKelCoord2D &from = pts[pts.size() - 2], &joint = pts.back();
+            const double len = from.GetLength(joint), ux = (from.m_x - joint.m_x) / len, uy = (from.m_y - joint.m_y) / len;
+            pts.emplace_back(joint.m_x + back * ux - aside * uy, joint.m_y + back * uy + aside * ux);
+          }
+        }
+        pts.emplace_back(far, far + 26);
+        CKelHSite site(pts);
+        MakeRoad(site, 0, 6, 6);
+        int edge = -1;
+        const bool tiny = back < 0.036;  // the tiny size: 1e-3 of the lot's diameter, 36.8 m
+        EXPECT_EQ(tiny ? 0 : CKelHSite::kNotALot, site.CheckError(true, &edge));
+        EXPECT_EQ(tiny, edge == -1);
+      }
+    }
+  }
+}
+
 // Random outlines crossing and touching themselves, near and far out: the
 // site check names the first stored edge of any two pieces, not neighbours,
 // that come within a hair (1e-6 m) of each other, as a pass over every pair
