@@ -352,29 +352,6 @@ bool ExactVertex(const Ring& pts, const Side& side, const std::vector<double>& t
   return false;
 }
 
-// Whether point k is an arc's end joint (a tangent point, or where a
-// reverse arc turns), which has the arc on one side only: on the circle
-// through it and two neighbours there, met by two more of them (survey
-// points between the joints lie below it, on their chords). Twice as many
-// neighbours are looked among as either side: four more joints on one side
-// are needed where a survey lists as many points between joints as there
-// are joints.
-bool EndJoint(const Ring& pts, const Side& side, const std::vector<double>& turn, std::size_t j)
-{
-  const std::size_t k = side[j];
-  for (const std::ptrdiff_t step : {-1, 1}) {
-    const std::vector<std::size_t> q = Beside(pts, side, j, step, &turn, 2 * KelTol::SiteArcNeighbours);
-    for (std::size_t a = 0; a < q.size(); ++a) {
-      for (std::size_t b = a + 1; b < q.size(); ++b) {
-        const Circle arc(pts[q[a]], pts[k], pts[q[b]]);
-        if (arc.BowsPast(turn[j]) && MetTwice(arc, pts, q, q[a], q[b], KelTol::SiteOnArcExactly))
-          return true;
-      }
-    }
-  }
-  return false;
-}
-
 // How far point j strays from the circle that fits, by least squares, the
 // four points of the side nearest it of those turning at least a tenth as
 // much as it (Beside: a joint beside a chord listed densely is fitted to
@@ -550,7 +527,7 @@ struct Offsets {
 
 // Whether `found` exact vertices tell from the scatter of the side's other
 // points, whose median distance off their shape is `median`: ExactVertex
-// and EndJoint try up to some eight thousand fits at a point and ask two
+// and ToldByFound try up to some eight thousand fits at a point and ask two
 // more points to meet one within round-off, so a scattered point passes as
 // exact by chance about (round-off / scatter)^2 times that, and over the
 // side some number of them, E, is expected. The exact vertices tell where
@@ -564,7 +541,8 @@ struct Offsets {
 bool ExactnessTells(std::size_t found, std::size_t points, double median)
 {
   // Pairs of k things: fits across a point among its neighbours either side
-  // (ExactVertex), one-sided fits among twice as many (EndJoint).
+  // (ExactVertex), fits through two of the exact vertices nearest it, in
+  // two passes (ToldByFound).
   const auto pairs = [](double k) { return k * (k - 1) / 2; };
   const double m = KelTol::SiteArcNeighbours;
   const double fits = 2 * pairs(2 * m) * pairs(2 * m - 2) + m * m * pairs(2 * m - 2);
@@ -578,10 +556,51 @@ bool ExactnessTells(std::size_t found, std::size_t points, double median)
   return 1 - below < 1e-9;
 }
 
-// The side's exact vertices (ExactVertex, EndJoint): none where no point shows any
-// distance off its shape (there is nothing to tell them from), and none on
-// a side rounded to the millimetre: rounding leaves points exactly on their
-// neighbours' lines by chance, at every step of a staircase.
+// The side's points that lie on a circle through two of the exact vertices
+// nearest them (up to KelTol::SiteArcNeighbours either way of those found
+// so far that turn at all: a point exactly on a straight side draws no
+// arc), met by two more of them, as exact vertices too. An arc's end joint
+// (a tangent point, where a reverse arc turns) has its arc on one side
+// only; on a flat arc surveyed between its joints, a joint turns off its
+// neighbours' line by less than the survey's scatter and its nearest
+// neighbours hold too few other joints to meet a circle through it (as
+// ExactVertex asks); the joints found farther along draw its arc.
+std::vector<bool> ToldByFound(const Ring& pts, const Side& side, const std::vector<double>& turn,
+                              std::vector<bool> exact)
+{
+  std::vector<std::size_t> found;
+  for (std::size_t j = 0; j < side.size(); ++j) {
+    if (exact[j] && turn[j] > KelTol::SiteOnLineExactly)
+      found.push_back(j);
+  }
+  const auto m = static_cast<std::ptrdiff_t>(KelTol::SiteArcNeighbours);
+  std::vector<bool> told(exact);
+  std::vector<std::size_t> near;
+  for (std::size_t j = 1; j + 1 < side.size(); ++j) {
+    if (exact[j])
+      continue;
+    const auto at = std::lower_bound(found.begin(), found.end(), j) - found.begin();
+    const auto from = std::max<std::ptrdiff_t>(0, at - m),
+               to = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(found.size()), at + m);
+    near.clear();
+    for (std::ptrdiff_t q = from; q < to; ++q)
+      near.push_back(side[found[static_cast<std::size_t>(q)]]);
+    for (std::ptrdiff_t b = from; b < to && !told[j]; ++b) {
+      for (std::ptrdiff_t a = b + 1; a < to && !told[j]; ++a) {
+        const std::size_t u = side[found[static_cast<std::size_t>(b)]], w = side[found[static_cast<std::size_t>(a)]];
+        const Circle arc(pts[u], pts[side[j]], pts[w]);
+        told[j] = arc.BowsPast(turn[j]) && MetTwice(arc, pts, near, u, w, KelTol::SiteOnArcExactly);
+      }
+    }
+  }
+  return told;
+}
+
+// The side's exact vertices told about each point alone (ExactVertex):
+// none where no point shows any distance off its shape (there is nothing
+// to tell them from), and none on a side rounded to the millimetre:
+// rounding leaves points exactly on their neighbours' lines by chance, at
+// every step of a staircase.
 std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets& off, bool rounded)
 {
   std::vector<bool> exact(side.size(), false);
@@ -589,18 +608,6 @@ std::vector<bool> ExactVertices(const Ring& pts, const Side& side, const Offsets
     return exact;
   for (std::size_t j = 1; j + 1 < side.size(); ++j)
     exact[j] = ExactVertex(pts, side, off.m_Line, j);
-  // An arc's end joint is looked for only beside the arc's other joints,
-  // which are exact vertices of their own: most points of a scattered side
-  // have none near, and are spared its many fits.
-  const std::size_t reach = 2 * KelTol::SiteArcNeighbours;
-  std::vector<bool> end(side.size(), false);
-  for (std::size_t j = 1; j + 1 < side.size(); ++j) {
-    const auto from = exact.begin() + static_cast<std::ptrdiff_t>(j > reach ? j - reach : 0);
-    const auto to = exact.begin() + static_cast<std::ptrdiff_t>(std::min(side.size(), j + reach + 1));
-    end[j] = !exact[j] && std::find(from, to, true) != to && EndJoint(pts, side, off.m_Line, j);
-  }
-  for (std::size_t j = 1; j + 1 < side.size(); ++j)
-    exact[j] = exact[j] || end[j];
   return exact;
 }
 
@@ -684,8 +691,17 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
     }
   }
   tau = Scatter(shown, cap);
-  const bool told = TellsScatter(shown.size());
+  bool told = TellsScatter(shown.size());
   const bool tells = !told || ExactnessTells(found, side.size(), Median(shown));
+  // Exact vertices that tell are joints the listing draws, and tell the
+  // rest of their arcs; an end joint is told by joints told beside it.
+  if (tells && found > 0) {
+    for (int pass = 0; pass < 2; ++pass)
+      exact = ToldByFound(pts, side, off.m_Line, exact);
+    shown = off.Shown(exact, cap);
+    tau = Scatter(shown, cap);
+    told = TellsScatter(shown.size());
+  }
   // A rounded side's points stray off its line by up to half a
   // millimetre's diagonal, and a chord's own ends as far: however few of
   // them the rounding leaves off their neighbours' lines, and by however
