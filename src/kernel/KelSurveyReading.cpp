@@ -541,8 +541,9 @@ struct Offsets {
 bool ExactnessTells(std::size_t found, std::size_t points, double median)
 {
   // Pairs of k things: fits across a point among its neighbours either side
-  // (ExactVertex), fits through two of the exact vertices nearest it, in
-  // two passes (ToldByFound).
+  // (ExactVertex), and twice the fits through two of the exact vertices
+  // nearest it (ToldByFound): counting more fits than a point is tried by
+  // only asks more of the exact vertices before they tell.
   const auto pairs = [](double k) { return k * (k - 1) / 2; };
   const double m = KelTol::SiteArcNeighbours;
   const double fits = 2 * pairs(2 * m) * pairs(2 * m - 2) + m * m * pairs(2 * m - 2);
@@ -557,9 +558,9 @@ bool ExactnessTells(std::size_t found, std::size_t points, double median)
 }
 
 // The side's points that lie on a circle through two of the exact vertices
-// nearest them (up to KelTol::SiteArcNeighbours either way of those found
-// so far that turn at all: a point exactly on a straight side draws no
-// arc), met by two more of them, as exact vertices too. An arc's end joint
+// nearest them (up to KelTol::SiteArcNeighbours either way of those
+// ExactVertex told that turn at all: a point exactly on a straight side
+// draws no arc), met by two more of them, as exact vertices too. An arc's end joint
 // (a tangent point, where a reverse arc turns) has its arc on one side
 // only; on a flat arc surveyed between its joints, a joint turns off its
 // neighbours' line by less than the survey's scatter and its nearest
@@ -694,10 +695,9 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   bool told = TellsScatter(shown.size());
   const bool tells = !told || ExactnessTells(found, side.size(), Median(shown));
   // Exact vertices that tell are joints the listing draws, and tell the
-  // rest of their arcs; an end joint is told by joints told beside it.
+  // rest of their arcs (ToldByFound).
   if (tells && found > 0) {
-    for (int pass = 0; pass < 2; ++pass)
-      exact = ToldByFound(pts, side, off.m_Line, exact);
+    exact = ToldByFound(pts, side, off.m_Line, exact);
     shown = off.Shown(exact, cap);
     tau = Scatter(shown, cap);
     told = TellsScatter(shown.size());
