@@ -282,17 +282,17 @@ std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const s
 // Up to KelTol::SiteArcNeighbours points of the side beside position j,
 // stepping by step (+1 or -1) and never past the side's ends, each farther
 // than round-off from the one before: a point listed again beside another
-// is no neighbour of its own. Given how far each point of the side turns
-// off its neighbours' line, a point turning less than a tenth as much as j
-// is passed over too: on an arc surveyed between its joints, the survey
+// is no neighbour of its own. Of how far each point of the side turns off
+// its neighbours' line (turn), a point turning less than a tenth as much as
+// j is passed over too: on an arc surveyed between its joints, the survey
 // points lie on the chords and turn by their scatter alone, and a joint's
 // neighbours are the joints either side however many points a chord
 // carries. (A point scattered like its neighbours passes over few of them,
 // so its chance of meeting a circle stays as it was.)
 std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j, std::ptrdiff_t step,
-                                const std::vector<double>* turn = nullptr,
-                                std::size_t count = KelTol::SiteArcNeighbours)
+                                const std::vector<double>& turn)
 {
+  const std::size_t count = KelTol::SiteArcNeighbours;
   std::vector<std::size_t> out;
   const CKelCoord2D* last = &pts[side[j]];
   for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(j) + step;
@@ -300,7 +300,7 @@ std::vector<std::size_t> Beside(const Ring& pts, const Side& side, std::size_t j
     const auto q = static_cast<std::size_t>(at);
     const CKelCoord2D& p = pts[side[q]];
     const bool end = q == 0 || q + 1 == side.size();
-    if (turn != nullptr && !end && 10 * (*turn)[q] < (*turn)[j])
+    if (!end && 10 * turn[q] < turn[j])
       continue;
     if (Len(p.m_x - last->m_x, p.m_y - last->m_y) > KelTol::SiteOnLineExactly) {
       out.push_back(side[q]);
@@ -338,8 +338,8 @@ bool ExactVertex(const Ring& pts, const Side& side, const std::vector<double>& t
   const std::size_t b1 = Beyond(pts, k, -1, apart), a1 = Beyond(pts, k, 1, apart);
   if (OnBothLines(pts[Beyond(pts, b1, -1, apart)], pts[b1], pts[a1], pts[Beyond(pts, a1, 1, apart)], pts[k]))
     return true;
-  const std::vector<std::size_t> before = Beside(pts, side, j, -1, &turn);
-  const std::vector<std::size_t> after = Beside(pts, side, j, 1, &turn);
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1, turn);
+  const std::vector<std::size_t> after = Beside(pts, side, j, 1, turn);
   std::vector<std::size_t> all(before);
   all.insert(all.end(), after.begin(), after.end());
   for (const std::size_t u : before) {
@@ -363,7 +363,7 @@ bool ExactVertex(const Ring& pts, const Side& side, const std::vector<double>& t
 // it).
 double OffFittedArc(const Ring& pts, const Side& side, const std::vector<double>& turn, std::size_t j)
 {
-  const std::vector<std::size_t> before = Beside(pts, side, j, -1, &turn), after = Beside(pts, side, j, 1, &turn);
+  const std::vector<std::size_t> before = Beside(pts, side, j, -1, turn), after = Beside(pts, side, j, 1, turn);
   // Two either side, or beside an end of the side the four nearest: an
   // arc's end joint has the arc on one side only.
   const std::size_t na = std::min(after.size(), 4 - std::min<std::size_t>(2, before.size()));
