@@ -147,7 +147,9 @@ ChordSurvey SurveyArc(int chords, double r, double span, double pitch, double sc
 // on into a reverse arc: every joint is a corner, and the scatter read is
 // the survey's. A tangent point whose chords carry about one survey point
 // each has only two more joints among its six nearest neighbours on the
-// arc's side.
+// arc's side. On the flat arc of the last row (radius 82 m, 17 cm chords)
+// run on every 6.9 cm, a joint stands off its neighbours' line by less
+// than the scatter, and its neighbours hold too few other joints to meet.
 TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
 {
   struct Row {
@@ -164,7 +166,7 @@ TEST(KelPolyline, JointsOfAnArcSurveyedAlongItsChordsStayCorners)
                       {400, 20, 1.2, 0.1537, 1e-7, true},
                       {254, 4.36, 1.834, 0.1487, 1.8e-7, false, 19},  {222, 2.39, 1.862, 0.1757, 1e-7, false, 40},
                       {83, 9.21, 0.6237, 0.1978, 0, true, 0.31, 197, 6.32}, {83, 9.21, 0.6237, 0.1978, 0, true, 0.13, 197, 6.32},
-                      {180, 77.74, 0.4206, 0.161, 4.5e-5, true, 0.5}};
+                      {180, 77.74, 0.4206, 0.161, 4.5e-5, true, 0.5},  {180, 82, 0.373, 0.069, 5.1e-5, true}};
   std::mt19937_64 rng(7);
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.m_Chords) + " chords, pitch " + std::to_string(row.m_Pitch) + ", scatter " +
