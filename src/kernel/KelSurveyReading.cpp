@@ -565,9 +565,9 @@ bool ExactnessTells(std::size_t found, std::size_t points, double median)
 // only; on a flat arc surveyed between its joints, a joint turns off its
 // neighbours' line by less than the survey's scatter and its nearest
 // neighbours hold too few other joints to meet a circle through it (as
-// ExactVertex asks); the joints found farther along draw its arc.
-std::vector<bool> ToldByFound(const Ring& pts, const Side& side, const std::vector<double>& turn,
-                              std::vector<bool> exact)
+// ExactVertex asks); the joints found farther along draw its arc. Whether
+// any was told.
+bool ToldByFound(const Ring& pts, const Side& side, const std::vector<double>& turn, std::vector<bool>& exact)
 {
   std::vector<std::size_t> found;
   for (std::size_t j = 0; j < side.size(); ++j) {
@@ -575,7 +575,7 @@ std::vector<bool> ToldByFound(const Ring& pts, const Side& side, const std::vect
       found.push_back(j);
   }
   const auto m = static_cast<std::ptrdiff_t>(KelTol::SiteArcNeighbours);
-  std::vector<bool> told(exact);
+  bool any = false;
   std::vector<std::size_t> near;
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
     if (exact[j])
@@ -586,15 +586,16 @@ std::vector<bool> ToldByFound(const Ring& pts, const Side& side, const std::vect
     near.clear();
     for (std::ptrdiff_t q = from; q < to; ++q)
       near.push_back(side[found[static_cast<std::size_t>(q)]]);
-    for (std::ptrdiff_t b = from; b < to && !told[j]; ++b) {
-      for (std::ptrdiff_t a = b + 1; a < to && !told[j]; ++a) {
+    for (std::ptrdiff_t b = from; b < to && !exact[j]; ++b) {
+      for (std::ptrdiff_t a = b + 1; a < to && !exact[j]; ++a) {
         const std::size_t u = side[found[static_cast<std::size_t>(b)]], w = side[found[static_cast<std::size_t>(a)]];
         const Circle arc(pts[u], pts[side[j]], pts[w]);
-        told[j] = arc.BowsPast(turn[j]) && MetTwice(arc, pts, near, u, w, KelTol::SiteOnArcExactly);
+        exact[j] = arc.BowsPast(turn[j]) && MetTwice(arc, pts, near, u, w, KelTol::SiteOnArcExactly);
       }
     }
+    any = any || exact[j];
   }
-  return told;
+  return any;
 }
 
 // The side's exact vertices told about each point alone (ExactVertex):
@@ -696,8 +697,7 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   const bool tells = !told || ExactnessTells(found, side.size(), Median(shown));
   // Exact vertices that tell are joints the listing draws, and tell the
   // rest of their arcs (ToldByFound).
-  if (tells && found > 0) {
-    exact = ToldByFound(pts, side, off.m_Line, exact);
+  if (tells && found > 0 && ToldByFound(pts, side, off.m_Line, exact)) {
     shown = off.Shown(exact, cap);
     tau = Scatter(shown, cap);
     told = TellsScatter(shown.size());
