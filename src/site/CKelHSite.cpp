@@ -62,9 +62,9 @@ bool SegmentsMeet(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D&
 // touches itself (two pieces that are not neighbours come within a hair,
 // KelTol::SiteSurveyRepeat, round a loop longer than the tiny size), that
 // encloses no area (less than a strip a hair wide along half its
-// perimeter), or that has fewer than three corners; -1
-// for a lot. A figure-eight, a lot listed twice, two lobes meeting at a
-// point or a notch whose tip reaches the frontage give no site a reader
+// perimeter), or that has fewer than three corners; -1 for a lot. A
+// figure-eight, a lot listed twice, two lobes meeting at a point or a
+// notch whose tip reaches the frontage give no site a reader
 // could work on. The hair is the width below which the cleaning drops a
 // spike, so a needle or slit is either dropped or kept apart: a needle
 // 1e-5 m wide is the lot's own.

@@ -120,8 +120,9 @@ public:
   // into its neighbour (CKelSiteWorkOutline) is judged with it, and a run of
   // consecutive corner-cut edges between two roads is one corner cut. After
   // every edge, kNotALot: an outline that crosses or touches itself (within
-  // a hair, round a loop longer than its tiny size), encloses no area or has fewer than three corners, naming the
-  // first stored edge involved (-1 with no edge). Before all of them,
+  // a hair, round a loop longer than its tiny size), encloses no area or has
+  // fewer than three corners, naming the first stored edge involved (-1
+  // with no edge). Before all of them,
   // kTooManyEdges: more than kMaxVertices vertices, naming the first edge
   // past the bound.
   static constexpr int kNotFinite = 5;
