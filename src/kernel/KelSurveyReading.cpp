@@ -477,11 +477,11 @@ struct Offsets {
   // more). Decided about each point, as one side may hold both: an arc of
   // chords with a chord listed densely, a straight road running on into an
   // arc. Told by every point but the exact ones: a point lying exactly on
-  // one shape shows no scatter, but it shows that shape is its own. A point
-  // on its neighbours' line to round-off shows none whatever its
-  // neighbourhood draws: no survey scatters a point onto a line (a point
-  // listed on an edge of a bent side, whose bends a fitted arc would take
-  // for scatter).
+  // one shape shows no scatter, but it shows that shape is its own. Where
+  // the points about it draw an arc, a point lying nearer its neighbours'
+  // line than the circle shows only that nearness: a point listed on, or a
+  // hair off, an edge of a bent side, whose bends a fitted arc would take
+  // for scatter.
   std::vector<double> Near(const std::vector<bool>& exact) const
   {
     const std::size_t n = exact.size(), w = KelTol::SiteArcNeighbours;
@@ -495,7 +495,7 @@ struct Offsets {
           offLine.push_back(m_Line[q]);
         }
       }
-      near[j] = m_Line[j] > KelTol::SiteOnLineExactly && Middle(offArc) < Middle(offLine) ? m_Arc[j] : m_Line[j];
+      near[j] = Middle(offArc) < Middle(offLine) ? std::min(m_Arc[j], m_Line[j]) : m_Line[j];
     }
     return near;
   }
@@ -508,20 +508,28 @@ struct Offsets {
   // through that neighbour by no more than their distance, whatever the
   // survey's scatter (a point listed again a hair from itself, each copy
   // on the other's line; with them, a side of three bends would show four
-  // points and be read as scattered by its bends).
+  // points and be read as scattered by its bends). Nor does a point
+  // showing less than a micrometre (KelTol::SiteSurveyRepeat), or than a
+  // 25th of the median where that is less (the median over
+  // KelTol::SiteScatterFactor squared; of points scattered alike about one
+  // in fifty shows so little): no survey measures so little, so it was put
+  // on its line, and a point a hair off an edge between bends shows they
+  // are no scatter.
   std::vector<double> Shown(const std::vector<bool>& exact, double most = HUGE_VAL,
                             double least = KelTol::SiteOnLineExactly) const
   {
     const std::vector<double> near = Near(exact);
-    const auto pick = [&](double gap) {
+    const auto pick = [&](double gap, double floor) {
       std::vector<double> shown;
       for (std::size_t j = 1; j + 1 < near.size(); ++j) {
-        if (!exact[j] && near[j] > least && std::isfinite(near[j]) && near[j] <= most && m_Gap[j] >= gap)
+        if (!exact[j] && near[j] > floor && std::isfinite(near[j]) && near[j] <= most && m_Gap[j] >= gap)
           shown.push_back(near[j]);
       }
       return shown;
     };
-    return pick(Median(pick(0)));
+    const double median = Median(pick(0, least));
+    const double unsurveyed = std::min(KelTol::SiteSurveyRepeat, median / std::pow(KelTol::SiteScatterFactor, 2));
+    return pick(median, std::max(least, unsurveyed));
   }
 };
 

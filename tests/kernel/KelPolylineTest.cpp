@@ -346,26 +346,32 @@ struct BentSide {
 
 }  // namespace
 
-// A point listed exactly on a piece of a sparsely bent side, the side read
-// with it and without: the point shows no scatter, the bends are read
-// alike, and the point is no corner.
+// A point listed on a piece of a sparsely bent side, exactly or a hair
+// (1e-8 to 1e-6 m) off it, the side read with it and without: the point
+// shows no scatter of the bends', they are read alike, and the point is no
+// corner.
 TEST(KelPolyline, APointListedOnAPieceOfASparselyBentSideChangesNothing)
 {
-  std::mt19937_64 rng(43945);
+  std::mt19937_64 rng(43945), hairs(8211);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int round = 0; round < 400; ++round) {
     const BentSide side(rng, round);
     const std::size_t on = 1 + std::min(side.m_Pieces - 1, static_cast<std::size_t>(unit(rng) * side.m_Pieces));
     const double t = 0.02 + 0.96 * unit(rng);
-    std::vector<CKelCoord2D> more = side.m_Ring;
-    const CKelCoord2D &a = more[on - 1], &b = more[on];
-    more.insert(more.begin() + static_cast<std::ptrdiff_t>(on),
-                CKelCoord2D(a.m_x + t * (b.m_x - a.m_x), a.m_y + t * (b.m_y - a.m_y)));
-    std::vector<bool> after = side.Read(more, 1);
-    EXPECT_FALSE(after[on]) << "round " << round;
-    after.erase(after.begin() + static_cast<std::ptrdiff_t>(on));
-    EXPECT_EQ(after, side.Read(side.m_Ring)) << "round " << round << ", a side of " << side.m_Pieces
-                                             << " pieces, the point on piece " << on;
+    const double hair = (unit(hairs) < 0.5 ? -1 : 1) * std::pow(10, -8 + 2 * unit(hairs));
+    for (const double off : {0.0, hair}) {
+      std::vector<CKelCoord2D> more = side.m_Ring;
+      const CKelCoord2D &a = more[on - 1], &b = more[on];
+      const double across = off / a.GetLength(b);
+      more.insert(more.begin() + static_cast<std::ptrdiff_t>(on),
+                  CKelCoord2D(a.m_x + t * (b.m_x - a.m_x) - across * (b.m_y - a.m_y),
+                              a.m_y + t * (b.m_y - a.m_y) + across * (b.m_x - a.m_x)));
+      std::vector<bool> after = side.Read(more, 1);
+      EXPECT_FALSE(after[on]) << "round " << round << ", " << off << " off";
+      after.erase(after.begin() + static_cast<std::ptrdiff_t>(on));
+      EXPECT_EQ(after, side.Read(side.m_Ring)) << "round " << round << ", a side of " << side.m_Pieces
+                                               << " pieces, the point on piece " << on << ", " << off << " off";
+    }
   }
 }
 
@@ -392,3 +398,4 @@ TEST(KelPolyline, ABendListedAgainOnASparselyBentSideChangesNothing)
                                              << " pieces, bend " << on << " listed again " << gap << " away";
   }
 }
+
