@@ -297,6 +297,7 @@ inline PointChange PointOnSide(const Lot& lot, int side, double most, Rng& rng)
 // model's; the lot at the origin.
 struct ModelReading {
   double m_Got = 0, m_Model = 0;
+  double m_Slack = 0;  // what the block cuts' on-line snap may move it by (PassesAHairBeside)
 };
 
 // The stored edge starting nearest beg of the listing at the origin,
@@ -445,7 +446,7 @@ inline std::optional<std::array<std::vector<std::vector<CKelCoord2D>>, 2>> Joine
 
 inline std::string JudgeModel(const ModelReading& r, double share, const std::string& cuts = "half cuts")
 {
-  if (std::fabs(r.m_Got - r.m_Model) <= share * std::max(1.0, r.m_Model))
+  if (std::fabs(r.m_Got - r.m_Model) <= share * std::max(1.0, r.m_Model) + r.m_Slack)
     return {};
   return cuts + " " + Num(r.m_Got) + " for the model's " + Num(r.m_Model);
 }
@@ -690,12 +691,23 @@ inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
   return {10 * slant_model::Area(half), convex ? std::optional<double>(10 * slant_model::Area(slab)) : std::nullopt};
 }
 
-// What the block cuts may move ModelCuts' volumes by: a cut takes a block
-// vertex within KelTol::BlockPoint of its line as lying on it and moves it
-// there, so where a lot corner, or the crossing of two of the cut lines (a
-// vertex the first cut makes and the next one meets), lies that near
-// another cut line without lying on it, the volume may move by that much
-// over the lot's diameter; so too where two cut lines cross a lot side at
+// Whether the line through `at` and `ahead` passes one of the points by
+// less than KelTol::BlockPoint without passing through it: a block cut
+// takes a vertex that near its line as lying on it and moves it there,
+// which tilts the vertex's edges, so the volume may move by that much over
+// the lot's diameter.
+inline bool PassesAHairBeside(const CKelCoord2D& at, const CKelCoord2D& ahead, const std::vector<CKelCoord2D>& points)
+{
+  return std::any_of(points.begin(), points.end(), [&](const CKelCoord2D& c) {
+    const double d = kel_polyline::OffLine(at, ahead, c);
+    return d > 1e-9 && d < KelTol::BlockPoint;
+  });
+}
+
+// What the block cuts may move ModelCuts' volumes by: where a cut line
+// passes a hair beside a lot corner, or beside the crossing of two of the
+// cut lines (a vertex the first cut makes and the next one meets)
+// (PassesAHairBeside); so too where two cut lines cross a lot side at
 // points a block takes as one. Otherwise round-off alone.
 inline double CutSnapAllowance(const Lot& lot, int side)
 {
@@ -721,11 +733,8 @@ inline double CutSnapAllowance(const Lot& lot, int side)
     }
   }
   for (const Line& l : lines) {
-    for (const CKelCoord2D& c : points) {
-      const double d = kel_polyline::OffLine(l.m_At, l.m_Ahead, c);
-      if (d > 1e-9 && d < KelTol::BlockPoint)
-        return 10 * KelTol::BlockPoint * lot.Diameter();
-    }
+    if (PassesAHairBeside(l.m_At, l.m_Ahead, points))
+      return 10 * KelTol::BlockPoint * lot.Diameter();
   }
   // Two cut lines crossing a lot side at points a block's point equality
   // may take as one (however the lot is turned) without their being one:
@@ -930,6 +939,12 @@ inline void JudgeByModel(const Lot& lot, int side, std::uint64_t seed, std::vect
     const CRoadLineParam& line = part.m_Line;
     r.m_Got = part.m_Volume;
     r.m_Model = 10 * slant_model::VertCutArea(outline, outline, beg, end, line.m_Cos, line.m_Sin, 2, 2);
+    // The squares 2 m beyond the ends, each by a point and one a unit along.
+    const CKelCoord2D sb(beg.m_x - 2 * line.m_Cos, beg.m_y - 2 * line.m_Sin);
+    const CKelCoord2D se(end.m_x + 2 * line.m_Cos, end.m_y + 2 * line.m_Sin);
+    if (PassesAHairBeside(sb, CKelCoord2D(sb.m_x - line.m_Sin, sb.m_y + line.m_Cos), outline) ||
+        PassesAHairBeside(se, CKelCoord2D(se.m_x - line.m_Sin, se.m_y + line.m_Cos), outline))
+      r.m_Slack = 10 * KelTol::BlockPoint * lot.Diameter();
     return r;
   };
   for (const bool first : {true, false}) {
