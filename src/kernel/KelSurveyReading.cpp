@@ -570,11 +570,11 @@ bool ExactnessTells(std::size_t found, std::size_t points, double median)
 // ExactVertex told that turn at all: a point exactly on a straight side
 // draws no arc), met by two more of them, as exact vertices too. An arc's
 // end joint (a tangent point, where a reverse arc turns) has its arc on
-// one side only; on a flat arc surveyed between its joints, a joint turns off its
-// neighbours' line by less than the survey's scatter and its nearest
-// neighbours hold too few other joints to meet a circle through it (as
-// ExactVertex asks); the joints found farther along draw its arc. Whether
-// any was told.
+// one side only; on a flat arc surveyed between its joints, a joint turns
+// off its neighbours' line by less than the survey's scatter and its
+// nearest neighbours hold too few other joints to meet a circle through it
+// (as ExactVertex asks); the joints found farther along draw its arc.
+// Whether any was told.
 bool ToldByFound(const Ring& pts, const Side& side, const std::vector<double>& turn, std::vector<bool>& exact)
 {
   std::vector<std::size_t> found;
