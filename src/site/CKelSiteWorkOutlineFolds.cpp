@@ -428,6 +428,11 @@ std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const s
     const CKelSiteTable& own = site.Vertex(e % n);
     return on(e) && on(e + n - 1) && OneSide(before, own);
   };
+  // A stretch shorter than the on-line distance lies within it of every
+  // line through its start: it holds no direction a reader could take as a
+  // frontage's (a point listed again a few micrometres away on a densely
+  // listed arc), so it folds as a tiny edge does.
+  const auto draws = [&](int a, int b) { return length_2point(site.Vertex(a), site.Vertex(b)) > KelTol::SiteOnLine; };
   int start = 0;
   while (start < n && links(start))
     ++start;
@@ -449,7 +454,7 @@ std::vector<int> CKelSiteWorkOutline::DenseChains(const CKelHSite& site, const s
     for (int k = 1; k <= len; ++k) {
       if (k < len && !m_Corner[static_cast<std::size_t>((e + k) % n)])
         continue;
-      if (dense || ReadsOneEdge(site, e + from, e + k)) {
+      if ((dense && draws(e + from, e + k)) || ReadsOneEdge(site, e + from, e + k)) {
         for (int j = from; j < k; ++j)
           head[static_cast<std::size_t>((e + j) % n)] = (e + from) % n;
       }
