@@ -131,15 +131,7 @@ void CKelAreaCoord2D::MovePoint(int i, const CKelCoord3D& p)
   m_pt[static_cast<std::size_t>(i)] = CKelCoord2D(p.m_x, p.m_y);
 }
 
-void CKelAreaCoord2D::MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b)
-{
-  const double dx = a.m_x - b.m_x;
-  const double dy = a.m_y - b.m_y;
-  for (CKelCoord2D& v : m_pt) {
-    v.m_x += dx;
-    v.m_y += dy;
-  }
-}
+void CKelAreaCoord2D::MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b) { KelList::MoveBlock(m_pt, a, b); }
 
 void CKelAreaCoord2D::DeletePoint(int i)
 {

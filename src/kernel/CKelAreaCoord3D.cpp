@@ -102,15 +102,7 @@ void CKelAreaCoord3D::MoveZ(int index, double z)
   m_pt[static_cast<std::size_t>(index)].m_z = z;
 }
 
-void CKelAreaCoord3D::MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b)
-{
-  const double dx = a.m_x - b.m_x;
-  const double dy = a.m_y - b.m_y;
-  for (CKelCoord3D& v : m_pt) {
-    v.m_x += dx;
-    v.m_y += dy;
-  }
-}
+void CKelAreaCoord3D::MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b) { KelList::MoveBlock(m_pt, a, b); }
 
 void CKelAreaCoord3D::DeletePoint(int index)
 {

@@ -177,15 +177,7 @@ bool CKelCoord3DCrsPntArray::IsCCW() const
   return false;
 }
 
-void CKelCoord3DCrsPntArray::MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b)
-{
-  const double dx = a.m_x - b.m_x;
-  const double dy = a.m_y - b.m_y;
-  for (CKelCoord3DCrsPnt& p : *this) {
-    p.m_x += dx;
-    p.m_y += dy;
-  }
-}
+void CKelCoord3DCrsPntArray::MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b) { KelList::MoveBlock(*this, a, b); }
 
 void CKelCoord3DCrsPntArray::InsertCenter(int index, const CKelCoord3D& p)
 {

@@ -22,8 +22,6 @@
 #include "CKelObject.h"
 #include "CKelVectorArray.h"
 
-#include <vector>
-
 class CKelArchiveCore;
 class CKelFileIO;
 

@@ -28,6 +28,17 @@ void CrossingOf(const Line<T>& a, const Line<T>& b, T det, T* x, T* y)
   *y = a.y1 + t * (a.y2 - a.y1);
 }
 
+// 1 with the crossing written, 0 (outputs untouched) for parallel lines.
+template <class T>
+int CrossingIfAny(const Line<T>& a, const Line<T>& b, T* x, T* y)
+{
+  const T det = a.Det(b);
+  if (det == 0)
+    return 0;
+  CrossingOf(a, b, det, x, y);
+  return 1;
+}
+
 template <class T>
 bool Between(T v, T a, T b)
 {
@@ -58,10 +69,8 @@ bool StrictlyOnLine(T x1, T y1, T x2, T y2, T px, T py)
 template <class T>
 int CrossPointOnBoth(const Line<T>& a, const Line<T>& b, T* x, T* y, bool strict)
 {
-  const T det = a.Det(b);
-  if (det == 0)
+  if (CrossingIfAny(a, b, x, y) == 0)
     return 0;
-  CrossingOf(a, b, det, x, y);
   if (strict)
     return StrictlyOnLine(a.x1, a.y1, a.x2, a.y2, *x, *y) && StrictlyOnLine(b.x1, b.y1, b.x2, b.y2, *x, *y);
   const double cx = *x;
@@ -125,13 +134,7 @@ int CalCrossPoint(double x1, double y1, double x2, double y2, double x3, double 
 
 int CalCrossPoint2(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* x, float* y)
 {
-  const Line<float> a{x1, y1, x2, y2};
-  const Line<float> b{x3, y3, x4, y4};
-  const float det = a.Det(b);
-  if (det == 0)
-    return 0;
-  CrossingOf(a, b, det, x, y);
-  return 1;
+  return CrossingIfAny(Line<float>{x1, y1, x2, y2}, Line<float>{x3, y3, x4, y4}, x, y);
 }
 
 bool CalCrossPoint4(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* x, float* y)
@@ -158,13 +161,8 @@ bool CalCrossPoint5(double x1, double y1, double x2, double y2, double x3, doubl
 
 int CalCrossPoint10(const XY_FPAIR* a1, const XY_FPAIR* a2, const XY_FPAIR* b1, const XY_FPAIR* b2, XY_FPAIR* out)
 {
-  const Line<float> a{a1->x, a1->y, a2->x, a2->y};
-  const Line<float> b{b1->x, b1->y, b2->x, b2->y};
-  const float det = a.Det(b);
-  if (det == 0)
-    return 0;
-  CrossingOf(a, b, det, &out->x, &out->y);
-  return 1;
+  return CrossingIfAny(Line<float>{a1->x, a1->y, a2->x, a2->y}, Line<float>{b1->x, b1->y, b2->x, b2->y}, &out->x,
+                       &out->y);
 }
 
 bool CalCrossPoint10(const CKelCoord2D& a1, const CKelCoord2D& a2, const CKelCoord2D& b1, const CKelCoord2D& b2,

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the kernel's lists kept in a std::vector (point lists,
-// outlines, lists of polygons and lines): element-wise compares and the
-// archive form of a counted list.
+// outlines, lists of polygons and lines): element-wise compares, the move
+// of every point in plan and the archive form of a counted list.
 //
 // Archive form: an i32 count, then each element by its own Serialize. A
 // loading list refuses a count that is negative or that the bytes left in
@@ -30,6 +30,18 @@ bool NearlyEqual(const List& a, const List& b)
 {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](const auto& p, const auto& q) { return p.IsNearlyEqual(q); });
+}
+
+// Moves every point of the list by (to - from) in plan; heights stay.
+template <class List, class To, class From>
+void MoveBlock(List& points, const To& to, const From& from)
+{
+  const double dx = to.m_x - from.m_x;
+  const double dy = to.m_y - from.m_y;
+  for (auto& p : points) {
+    p.m_x += dx;
+    p.m_y += dy;
+  }
 }
 
 // True when count elements of at least minElementBytes each fit in what the

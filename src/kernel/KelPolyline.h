@@ -5,7 +5,6 @@
 // (KelSurveyReading.h). Every measure is taken about a point of the
 // polyline, so coordinates far from the origin keep their digits.
 
-#include <cstddef>
 #include <vector>
 
 #include "CKelCoord.h"

@@ -1,7 +1,5 @@
 #include "CAreaRgl.h"
 
-#include <cstdio>
-
 #include "CAreaUsg.h"
 #include "CKelArchiveCore.h"
 #include "CKelHSite.h"
@@ -162,12 +160,7 @@ bool CAreaRglArray::FromOldParam(int n, const CAreaRglOldParam& old)
     a.m_RglTable.m_Time1 = CVcellTime2(old.rgl[i].time1);
     a.m_RglTable.m_Time2 = CVcellTime2(old.rgl[i].time2);
     a.m_RglTable.m_Height = old.rgl[i].height;
-    const SITESAREATag& tag = old.area[i];
-    a.m_xmax = tag.xmax;
-    a.m_xmin = tag.xmin;
-    a.m_ymax = tag.ymax;
-    a.m_ymin = tag.ymin;
-    if (!KelOldAreaPoints(tag, old.points, a.m_pt))
+    if (!KelOldAreaPoints(old.area[i], old.points, a))
       return false;
     list.push_back(std::move(a));
   }
@@ -181,13 +174,11 @@ bool CAreaRglArray::GetOldParam(CAreaRglOldParam& old) const
   CAreaRglOldParam out;
   for (const CAreaRgl& a : *this) {
     SITESAREATag tag;
-    if (!KelOldAreaTag(a, static_cast<int>(out.points.size()), tag))
+    if (!KelOldAreaTag(a, out.points, tag))
       return false;
     out.rgl.push_back(a.GetOldTbl());
     out.flags.push_back(a.GetOldFlg());
     out.area.push_back(tag);
-    for (const CKelCoord2D& p : a.m_pt)
-      out.points.push_back(XY_FPAIR{static_cast<float>(p.m_x), static_cast<float>(p.m_y)});
   }
   old = std::move(out);
   return true;

@@ -1,8 +1,6 @@
 #include "CAreaUsg.h"
 
 #include <cmath>
-#include <cstdio>
-#include <stdexcept>
 
 #include "CKelArchiveCore.h"
 #include "CKelHSite.h"
@@ -90,27 +88,34 @@ SITEPARM CAreaUsg::GetOldParm() const
 
 // --- Shared old-record helpers ----------------------------------------------------------
 
-bool KelOldAreaPoints(const SITESAREATag& tag, const std::vector<XY_FPAIR>& points, std::vector<CKelCoord2D>& out)
+bool KelOldAreaPoints(const SITESAREATag& tag, const std::vector<XY_FPAIR>& points, CKelAreaCoord2D& area)
 {
-  out.clear();
+  area.m_xmax = tag.xmax;
+  area.m_xmin = tag.xmin;
+  area.m_ymax = tag.ymax;
+  area.m_ymin = tag.ymin;
+  area.m_pt.clear();
   if (tag.count <= 0)
     return true;
   if (tag.first < 0 || static_cast<std::size_t>(tag.first) + static_cast<std::size_t>(tag.count) > points.size())
     return false;
   for (int k = 0; k < tag.count; ++k) {
     const XY_FPAIR& p = points[static_cast<std::size_t>(tag.first + k)];
-    out.emplace_back(p.x, p.y);
+    area.m_pt.emplace_back(p.x, p.y);
   }
   return true;
 }
 
-bool KelOldAreaTag(const CKelAreaCoord2D& polygon, int first, SITESAREATag& tag)
+bool KelOldAreaTag(const CKelAreaCoord2D& polygon, std::vector<XY_FPAIR>& points, SITESAREATag& tag)
 {
+  const auto first = static_cast<int>(points.size());
   if (polygon.m_pt.size() > static_cast<std::size_t>(KelOldZone::kMaxIndex) || first > KelOldZone::kMaxIndex)
     return false;
   tag = SITESAREATag{static_cast<float>(polygon.m_xmax), static_cast<float>(polygon.m_xmin),
                      static_cast<float>(polygon.m_ymax), static_cast<float>(polygon.m_ymin),
                      static_cast<std::int16_t>(polygon.m_pt.size()), static_cast<std::int16_t>(first)};
+  for (const CKelCoord2D& p : polygon.m_pt)
+    points.push_back(XY_FPAIR{static_cast<float>(p.m_x), static_cast<float>(p.m_y)});
   return true;
 }
 
@@ -289,11 +294,6 @@ bool CAreaUsgArray::FromOldParam(int n, const CAreaUsgOldParam& old)
     t.m_UseCapacity = old.cell[i].FloorAreaRatio;
     t.m_Coverage = old.cell[i].CoverageRatio;
     a.m_area = old.cell[i].Area;
-    const SITESAREATag& tag = old.area[i];
-    a.m_xmax = tag.xmax;
-    a.m_xmin = tag.xmin;
-    a.m_ymax = tag.ymax;
-    a.m_ymin = tag.ymin;
     const SITEPARM& parm = old.parm[i];
     t.m_Param1 = parm.param1;
     t.m_Param2 = parm.param2;
@@ -301,7 +301,7 @@ bool CAreaUsgArray::FromOldParam(int n, const CAreaUsgOldParam& old)
     t.m_RoadSlope = parm.roadSlope;
     t.m_RinchiSlope = parm.rinchiSlope;
     t.m_RinchiHeight = parm.rinchiHeight;
-    if (!KelOldAreaPoints(tag, old.points, a.m_pt))
+    if (!KelOldAreaPoints(old.area[i], old.points, a))
       return false;
     list.push_back(std::move(a));
   }
@@ -316,15 +316,13 @@ bool CAreaUsgArray::GetOldParam(CAreaUsgOldParam& old) const
   for (const CAreaUsg& a : *this) {
     const CUsgTable& t = a.m_UsgTable;
     SITESAREATag tag;
-    if (!KelOldAreaTag(a, static_cast<int>(out.points.size()), tag))
+    if (!KelOldAreaTag(a, out.points, tag))
       return false;
     out.usg.push_back(SITEUSG{t.m_Usage, static_cast<std::int8_t>(t.m_NewFlag)});
     out.capacity.push_back(a.GetOldCap());
     out.cell.push_back(a.GetOldInf());
     out.area.push_back(tag);
     out.parm.push_back(a.GetOldParm());
-    for (const CKelCoord2D& p : a.m_pt)
-      out.points.push_back(XY_FPAIR{static_cast<float>(p.m_x), static_cast<float>(p.m_y)});
   }
   old = std::move(out);
   return true;

@@ -120,10 +120,11 @@ void KelCompareAreaLists(const char* title, const List& own, const List& other, 
   }
 }
 
-// The points of one old area record, shared by the zoning and regulation
-// lists: count points from first, widened; false when they are not all in
-// the array. A count of 0 or less gives no points.
+// The box and points of one old area record, shared by the zoning and
+// regulation lists: count points from first, widened; false when they are
+// not all in the array. A count of 0 or less gives no points.
 [[nodiscard]] bool KelOldAreaPoints(const SITESAREATag& tag, const std::vector<XY_FPAIR>& points,
-                                    std::vector<CKelCoord2D>& out);
-// The record of a polygon's box and point run; false past the 16-bit range.
-[[nodiscard]] bool KelOldAreaTag(const CKelAreaCoord2D& polygon, int first, SITESAREATag& tag);
+                                    CKelAreaCoord2D& area);
+// The record of a polygon's box and point run, its points appended to
+// points; false past the 16-bit range.
+[[nodiscard]] bool KelOldAreaTag(const CKelAreaCoord2D& polygon, std::vector<XY_FPAIR>& points, SITESAREATag& tag);

@@ -77,13 +77,7 @@ CKelCoord3D CClineData::GetCoord3D(int i) const
   return {p.m_x, p.m_y, 0};
 }
 
-void CClineData::MoveBlock(const CKelCoord2D& to, const CKelCoord3D& from)
-{
-  for (CCrspnt& p : *this) {
-    p.m_x += to.m_x - from.m_x;
-    p.m_y += to.m_y - from.m_y;
-  }
-}
+void CClineData::MoveBlock(const CKelCoord2D& to, const CKelCoord3D& from) { KelList::MoveBlock(*this, to, from); }
 
 void CClineData::AddCenter(const CKelCoord3D& p) { emplace_back(p.m_x, p.m_y, CCrspnt::kCentre); }
 

@@ -25,7 +25,6 @@
 // hands out only a line it has checked. Units: metres, radians.
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "CKelArea.h"

@@ -61,8 +61,6 @@ public:
   // The boundary from the easternmost point round to it; false when the
   // walk does not come back within a bound on its steps.
   bool Walk(std::vector<Piece>& pieces, bool& turned);
-  int Start() const { return m_Start; }
-  double StartT() const { return m_StartT; }
 
 private:
   int Next(int k) const { return k + 1 == static_cast<int>(m_Elements.size()) ? 0 : k + 1; }

@@ -15,18 +15,20 @@ constexpr std::uint64_t kMinPointBytes = 2 * sizeof(double);
 // A stored line takes at least its count.
 constexpr std::uint64_t kMinLineBytes = sizeof(std::int32_t);
 
-std::string Labelled(const char* label, int k)
+// The count line when the counts differ, else each item's lines under "label, k" (k from 1).
+template <class List>
+void CompareEach(const char* label, const List& own, const List& other, std::vector<std::string>& lines)
 {
   char text[256];
-  std::snprintf(text, sizeof text, "%s, %d", label, k);
-  return text;
-}
-
-void AppendCountLine(const char* label, int own, int other, std::vector<std::string>& lines)
-{
-  char text[256];
-  std::snprintf(text, sizeof text, "%s, 辺数, %d, %d", label, own, other);
-  lines.emplace_back(text);
+  if (own.size() != other.size()) {
+    std::snprintf(text, sizeof text, "%s, 辺数, %d, %d", label, own.GetSize(), other.GetSize());
+    lines.emplace_back(text);
+    return;
+  }
+  for (std::size_t k = 0; k < own.size(); ++k) {
+    std::snprintf(text, sizeof text, "%s, %d", label, static_cast<int>(k) + 1);
+    own[k].CompareData(text, other[k], lines);
+  }
 }
 
 template <class Line>
@@ -34,16 +36,6 @@ void CheckSegment(const Line& line, int i)
 {
   if (i < 0 || static_cast<std::size_t>(i) + 1 >= line.size())
     throw std::out_of_range("division line segment");
-}
-
-// Moves every point by (to - from) in plan; heights stay.
-template <class Line>
-void MoveAll(Line& line, const CKelCoord2D& to, const CKelCoord3D& from)
-{
-  for (auto& p : line) {
-    p.m_x += to.m_x - from.m_x;
-    p.m_y += to.m_y - from.m_y;
-  }
 }
 
 // Moves segment i parallel to itself: through a point, or by a distance.
@@ -94,7 +86,7 @@ CKelCoord3D CDivLine::GetBackCoord3D() const
   return {back().m_x, back().m_y, 0};
 }
 
-void CDivLine::MoveBlock(const CKelCoord2D& to, const CKelCoord3D& from) { MoveAll(*this, to, from); }
+void CDivLine::MoveBlock(const CKelCoord2D& to, const CKelCoord3D& from) { KelList::MoveBlock(*this, to, from); }
 
 void CDivLine::MoveLine(int i, const CKelCoord3D& p) { MoveSegment(*this, i, p); }
 
@@ -106,12 +98,7 @@ bool CDivLine::IsNearlyEqual(const CDivLine& other) const { return KelList::Near
 
 void CDivLine::CompareData(const char* label, const CDivLine& other, std::vector<std::string>& lines) const
 {
-  if (size() != other.size()) {
-    AppendCountLine(label, GetSize(), other.GetSize(), lines);
-    return;
-  }
-  for (std::size_t k = 0; k < size(); ++k)
-    (*this)[k].CompareData(Labelled(label, static_cast<int>(k) + 1).c_str(), other[k], lines);
+  CompareEach(label, *this, other, lines);
 }
 
 bool CDivLine::Serialize(CKelArchiveCore& ar)
@@ -138,7 +125,7 @@ CKelCoord3D CDivLine3D::GetCoord3D(int i) const
   return at(static_cast<std::size_t>(i));
 }
 
-void CDivLine3D::MoveBlock(const CKelCoord2D& to, const CKelCoord3D& from) { MoveAll(*this, to, from); }
+void CDivLine3D::MoveBlock(const CKelCoord2D& to, const CKelCoord3D& from) { KelList::MoveBlock(*this, to, from); }
 
 void CDivLine3D::MoveLine(int i, const CKelCoord3D& p) { MoveSegment(*this, i, p); }
 
@@ -156,12 +143,7 @@ bool CDivLineArray::IsNearlyEqual(const CDivLineArray& other) const { return Kel
 
 void CDivLineArray::CompareData(const char* label, const CDivLineArray& other, std::vector<std::string>& lines) const
 {
-  if (size() != other.size()) {
-    AppendCountLine(label, GetSize(), other.GetSize(), lines);
-    return;
-  }
-  for (std::size_t i = 0; i < size(); ++i)
-    (*this)[i].CompareData(Labelled(label, static_cast<int>(i) + 1).c_str(), other[i], lines);
+  CompareEach(label, *this, other, lines);
 }
 
 int CDivLineArray::Search(const CDivLine& line) const

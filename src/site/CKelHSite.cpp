@@ -123,6 +123,23 @@ int NotALotEdge(const CKelHSite& stored, const CKelSiteWorkOutline& work)
   return first;
 }
 
+// Vertex i of a site that has vertices; unlike Vertex, i is not wrapped.
+const CKelSiteTable& Listed(const CKelHSite& site, int i)
+{
+  PLN_ASSERT(0 <= i && i < site.GetSize());
+  return site.m_pt[static_cast<std::size_t>(i)];
+}
+
+// Moves edge i parallel to itself: through a point, or by a distance.
+template <class Target>
+void MoveEdge(CKelHSite& site, int i, const Target& target)
+{
+  CKelCoord2D a = site.Vertex(i), b = site.Vertex(i + 1);
+  CalcMoveLine(a, b, target);
+  site.MovePoint(i, CKelCoord3D(a.m_x, a.m_y, 0));
+  site.MovePoint(i + 1, CKelCoord3D(b.m_x, b.m_y, 0));
+}
+
 }  // namespace
 
 CKelHSite::CKelHSite(const std::vector<CKelCoord2D>& pts)
@@ -214,13 +231,7 @@ void CKelHSite::MovePoint(int i, const CKelCoord3D& p)
   v.m_y = p.m_y;
 }
 
-void CKelHSite::MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b)
-{
-  for (CKelSiteTable& v : m_pt) {
-    v.m_x += a.m_x - b.m_x;
-    v.m_y += a.m_y - b.m_y;
-  }
-}
+void CKelHSite::MoveBlock(const CKelCoord2D& a, const CKelCoord3D& b) { KelList::MoveBlock(m_pt, a, b); }
 
 void CKelHSite::SwapCoord(int i, int j)
 {
@@ -285,50 +296,18 @@ void CKelHSite::DropRoadOfEdge(int i)
   }
 }
 
-void CKelHSite::MoveLine(int i, const CKelCoord2D& p)
-{
-  CKelSiteTable& a = At(i);
-  CKelSiteTable& b = At(i + 1);
-  CKelCoord2D pa = a, pb = b;
-  CalcMoveLine(pa, pb, p);
-  MovePoint(i, CKelCoord3D(pa.m_x, pa.m_y, 0));
-  MovePoint(i + 1, CKelCoord3D(pb.m_x, pb.m_y, 0));
-}
+void CKelHSite::MoveLine(int i, const CKelCoord2D& p) { MoveEdge(*this, i, p); }
 
-void CKelHSite::MoveLine(int i, double d)
-{
-  CKelCoord2D pa = Vertex(i), pb = Vertex(i + 1);
-  CalcMoveLine(pa, pb, d);
-  MovePoint(i, CKelCoord3D(pa.m_x, pa.m_y, 0));
-  MovePoint(i + 1, CKelCoord3D(pb.m_x, pb.m_y, 0));
-}
+void CKelHSite::MoveLine(int i, double d) { MoveEdge(*this, i, d); }
 
 // ---------------------------------------------------------------------------
 // Queries
 
-bool CKelHSite::IsRoad(int i) const
-{
-  if (m_pt.empty())
-    return false;
-  PLN_ASSERT(0 <= i && i < GetSize());
-  return m_pt[static_cast<std::size_t>(i)].IsRoad();
-}
+bool CKelHSite::IsRoad(int i) const { return !m_pt.empty() && Listed(*this, i).IsRoad(); }
 
-bool CKelHSite::IsRinchi(int i) const
-{
-  if (m_pt.empty())
-    return false;
-  PLN_ASSERT(0 <= i && i < GetSize());
-  return m_pt[static_cast<std::size_t>(i)].IsRinchi();
-}
+bool CKelHSite::IsRinchi(int i) const { return !m_pt.empty() && Listed(*this, i).IsRinchi(); }
 
-bool CKelHSite::IsSumikiri(int i) const
-{
-  if (m_pt.empty())
-    return false;
-  PLN_ASSERT(0 <= i && i < GetSize());
-  return m_pt[static_cast<std::size_t>(i)].IsSumikiri();
-}
+bool CKelHSite::IsSumikiri(int i) const { return !m_pt.empty() && Listed(*this, i).IsSumikiri(); }
 
 const CSiteRoadTable* CKelHSite::RoadOf(int optno) const
 {

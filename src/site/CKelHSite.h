@@ -178,6 +178,9 @@ public:
                                int cls) const;
   CKelCoord2D CalcRoadDataNext(int j, const CKelCoord2D& farBeg, const CKelCoord2D& farEnd, const CXYtemp2& far,
                                int cls) const;
+  // Where farBeg -> farEnd crosses edge k (its road's far side when it has a road) inside far's box, else otherwise.
+  CKelCoord2D FarCrossing(int k, const CKelCoord2D& farBeg, const CKelCoord2D& farEnd, const CXYtemp2& far,
+                          const CKelCoord2D& otherwise) const;
   // The interior angle at vertex i, in [0, 2 pi).
   double get_pointangle(int i) const;
   // Non-zero when p lies on edge i (its line and its extent).

@@ -123,36 +123,28 @@ int CKelHSite::get_roadflag(int i, int* a, int* b) const
 CKelCoord2D CKelHSite::CalcRoadDataPrev(int i, const CKelCoord2D& farBeg, const CKelCoord2D& farEnd,
                                         const CXYtemp2& far, int cls) const
 {
-  if (cls == 0)
-    return farBeg;
-  const int p = Prev(i);
-  Points x;
-  if (Vertex(p).IsRoad()) {
-    const CRoadLineParam prevFar = FarSide(p);
-    x = cross_line0(prevFar.m_Beg, prevFar.m_End, farBeg, farEnd);
-  } else {
-    x = cross_line0(Vertex(p), Vertex(i), farBeg, farEnd);
-  }
-  if (!x.empty() && check_range(far.m_a, far.m_b, x[0], KelTol::Geometry))
-    return x[0];
-  return farBeg;
+  return cls == 0 ? farBeg : FarCrossing(Prev(i), farBeg, farEnd, far, farBeg);
 }
 
 CKelCoord2D CKelHSite::CalcRoadDataNext(int j, const CKelCoord2D& farBeg, const CKelCoord2D& farEnd,
                                         const CXYtemp2& far, int cls) const
 {
-  if (cls == 0)
-    return farEnd;
+  return cls == 0 ? farEnd : FarCrossing(j, farBeg, farEnd, far, farEnd);
+}
+
+CKelCoord2D CKelHSite::FarCrossing(int k, const CKelCoord2D& farBeg, const CKelCoord2D& farEnd, const CXYtemp2& far,
+                                   const CKelCoord2D& otherwise) const
+{
   Points x;
-  if (Vertex(j).IsRoad()) {
-    const CRoadLineParam nextFar = FarSide(j);
-    x = cross_line0(nextFar.m_Beg, nextFar.m_End, farBeg, farEnd);
+  if (Vertex(k).IsRoad()) {
+    const CRoadLineParam kFar = FarSide(k);
+    x = cross_line0(kFar.m_Beg, kFar.m_End, farBeg, farEnd);
   } else {
-    x = cross_line0(Vertex(j), Vertex(j + 1), farBeg, farEnd);
+    x = cross_line0(Vertex(k), Vertex(k + 1), farBeg, farEnd);
   }
   if (!x.empty() && check_range(far.m_a, far.m_b, x[0], KelTol::Geometry))
     return x[0];
-  return farEnd;
+  return otherwise;
 }
 
 CSiteRoad CKelHSite::BuildRoadTable()

@@ -8,13 +8,11 @@
 // The polygon runs counter-clockwise once its area is set. Units: metres.
 // Neither setting operation rebuilds the check lines; CreateCheckLine does.
 
-#include <vector>
-
 #include "CClineData.h"
 #include "CKelAreaCoord2D.h"
 #include "CKelVectorArray.h"
 #include "CXYtemp2.h"
-#include "KelOldZoneRecords.h"
+#include "KelOldSiteRecords.h"
 
 class CKelArchiveCore;
 class CKelHSite;

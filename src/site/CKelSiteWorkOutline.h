@@ -40,11 +40,9 @@
 // every result to the bit. An outline that would keep fewer than three
 // edges is taken as it is.
 
-#include <optional>
 #include <vector>
 
 #include "CKelHSite.h"
-#include "KelPolyline.h"
 #include "KelSurveyReading.h"
 
 struct KeptOutline;
