@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "CKelArchiveCore.h"
 #include "CKelFileIO.h"
@@ -260,17 +259,7 @@ double CKelAreaCoord2D::SegmentAreaOfSweep(double w) const
 
 void CKelAreaCoord2D::CompareData(const char* label, const CKelAreaCoord2D& other, std::vector<std::string>& out) const
 {
-  const std::string base = label != nullptr ? label : "";
-  std::vector<char> buffer(base.size() + 64);
-  if (m_pt.size() != other.m_pt.size()) {
-    std::snprintf(buffer.data(), buffer.size(), "%s, 辺数, %d, %d", base.c_str(), GetSize(), other.GetSize());
-    out.emplace_back(buffer.data());
-    return;
-  }
-  for (std::size_t k = 0; k < m_pt.size(); ++k) {
-    std::snprintf(buffer.data(), buffer.size(), "%s, %d", base.c_str(), static_cast<int>(k + 1));
-    m_pt[k].CompareData(buffer.data(), other.m_pt[k], out);
-  }
+  KelList::CompareEach(label != nullptr ? label : "", m_pt, other.m_pt, out);
 }
 
 // --- Record ----------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "CAffine.h"
@@ -15,20 +14,6 @@
 static_assert(CKelAreaCoord3D::kVerticalPlaneZ == DBL_MAX);
 
 namespace {
-
-// printf-style formatting into a std::string of any length (labels are the
-// caller's and may be long).
-template <class... Args>
-std::string Format(const char* format, Args... args)
-{
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  if (size <= 0)
-    return {};
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, args...);
-  text.resize(static_cast<std::size_t>(size));
-  return text;
-}
 
 int Wrap(int index, int n)
 {
@@ -186,14 +171,7 @@ bool CKelAreaCoord3D::IsSamePlane(const CKelAreaCoord3D& other) const
 void CKelAreaCoord3D::CompareData(const char* label, const CKelAreaCoord3D& other,
                                   std::vector<std::string>& out) const
 {
-  if (m_pt.size() != other.m_pt.size()) {
-    out.push_back(Format("%s, 辺数, %d, %d", label, GetSize(), other.GetSize()));
-    return;
-  }
-  for (std::size_t k = 0; k < m_pt.size(); ++k) {
-    const std::string vertexLabel = Format("%s, %d", label, static_cast<int>(k + 1));
-    m_pt[k].CompareData(vertexLabel.c_str(), other.m_pt[k], out);
-  }
+  KelList::CompareEach(label, m_pt, other.m_pt, out);
 }
 
 // --- Merge -------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "CKelCoord.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "CKelArchiveCore.h"
 #include "CKelFileIO.h"
@@ -57,15 +56,12 @@ CKelCoord2D CKelCoord2D::GetCoord(const CKelCoord2D& p, double t) const
 
 void CKelCoord2D::CompareData(const char* label, const CKelCoord2D& other, std::vector<std::string>& out) const
 {
-  const auto addLine = [&](double own, double theirs) {
-    char line[512];
-    std::snprintf(line, sizeof(line), "%s, %lf, %lf", label, own, theirs);
-    out.emplace_back(line);
-  };
+  // Cut to what a 512-byte buffer holds.
+  constexpr std::size_t kLimit = 511;
   if (m_x != other.m_x)
-    addLine(m_x, other.m_x);
+    out.push_back(KelList::Format(kLimit, "%s, %lf, %lf", label, m_x, other.m_x));
   if (m_y != other.m_y)
-    addLine(m_y, other.m_y);
+    out.push_back(KelList::Format(kLimit, "%s, %lf, %lf", label, m_y, other.m_y));
 }
 
 bool CKelCoord2D::Serialize(CKelArchiveCore& ar)

@@ -12,8 +12,6 @@
 // refused and the list is left as it was; the writer refuses totals the
 // 16-bit counts and indices cannot hold.
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "CKelAreaCoord2D.h"
 #include "CKelVectorArray.h"
 #include "CUsgTable.h"
+#include "KelList.h"
 #include "KelOldZoneRecords.h"
 
 class CKelHSite;
@@ -105,19 +104,12 @@ public:
 };
 
 // The compare lines of two area lists under title: "%s, 辺数, %d, %d" for
-// differing counts, then each common area under "%s, %d" (from 0).
+// differing counts, then each common area under "%s, %d" (from 0), cut to
+// what a 256-byte buffer holds.
 template <class List>
 void KelCompareAreaLists(const char* title, const List& own, const List& other, std::vector<std::string>& lines)
 {
-  char text[256];
-  if (own.size() != other.size()) {
-    std::snprintf(text, sizeof text, "%s, 辺数, %d, %d", title, own.GetSize(), other.GetSize());
-    lines.emplace_back(text);
-  }
-  for (std::size_t i = 0; i < std::min(own.size(), other.size()); ++i) {
-    std::snprintf(text, sizeof text, "%s, %d", title, static_cast<int>(i));
-    own[i].CompareData(text, other[i], lines);
-  }
+  KelList::CompareEach(title, own, other, lines, false, 0, KelList::kLineLimit);
 }
 
 // The box and points of one old area record, shared by the zoning and

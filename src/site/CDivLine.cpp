@@ -1,6 +1,5 @@
 #include "CDivLine.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "KelGeometry.h"
@@ -14,22 +13,6 @@ namespace {
 constexpr std::uint64_t kMinPointBytes = 2 * sizeof(double);
 // A stored line takes at least its count.
 constexpr std::uint64_t kMinLineBytes = sizeof(std::int32_t);
-
-// The count line when the counts differ, else each item's lines under "label, k" (k from 1).
-template <class List>
-void CompareEach(const char* label, const List& own, const List& other, std::vector<std::string>& lines)
-{
-  char text[256];
-  if (own.size() != other.size()) {
-    std::snprintf(text, sizeof text, "%s, 辺数, %d, %d", label, own.GetSize(), other.GetSize());
-    lines.emplace_back(text);
-    return;
-  }
-  for (std::size_t k = 0; k < own.size(); ++k) {
-    std::snprintf(text, sizeof text, "%s, %d", label, static_cast<int>(k) + 1);
-    own[k].CompareData(text, other[k], lines);
-  }
-}
 
 template <class Line>
 void CheckSegment(const Line& line, int i)
@@ -98,7 +81,7 @@ bool CDivLine::IsNearlyEqual(const CDivLine& other) const { return KelList::Near
 
 void CDivLine::CompareData(const char* label, const CDivLine& other, std::vector<std::string>& lines) const
 {
-  CompareEach(label, *this, other, lines);
+  KelList::CompareEach(label, *this, other, lines, true, 1, KelList::kLineLimit);
 }
 
 bool CDivLine::Serialize(CKelArchiveCore& ar)
@@ -143,7 +126,7 @@ bool CDivLineArray::IsNearlyEqual(const CDivLineArray& other) const { return Kel
 
 void CDivLineArray::CompareData(const char* label, const CDivLineArray& other, std::vector<std::string>& lines) const
 {
-  CompareEach(label, *this, other, lines);
+  KelList::CompareEach(label, *this, other, lines, true, 1, KelList::kLineLimit);
 }
 
 int CDivLineArray::Search(const CDivLine& line) const

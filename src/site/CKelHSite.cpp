@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 #include "CKelSiteWorkOutline.h"
@@ -533,23 +532,18 @@ bool CKelHSite::IsNearlyEqual(const CKelHSite& o) const
 
 void CKelHSite::CompareData(const CKelHSite& o, std::vector<std::string>& lines) const
 {
-  char text[256];
+  using KelList::Format, KelList::kLineLimit;
   if (GetSize() != o.GetSize()) {
-    std::snprintf(text, sizeof text, "本敷地, 辺数, %d, %d", GetSize(), o.GetSize());
-    lines.emplace_back(text);
+    lines.push_back(Format(kLineLimit, "本敷地, 辺数, %d, %d", GetSize(), o.GetSize()));
     return;
   }
   auto real = [&](const char* name, double a, double b) {
-    if (a != b) {
-      std::snprintf(text, sizeof text, "本敷地, %s, %f, %f", name, a, b);
-      lines.emplace_back(text);
-    }
+    if (a != b)
+      lines.push_back(Format(kLineLimit, "本敷地, %s, %f, %f", name, a, b));
   };
   auto whole = [&](const char* name, int a, int b) {
-    if (a != b) {
-      std::snprintf(text, sizeof text, "本敷地, %s, %d, %d", name, a, b);
-      lines.emplace_back(text);
-    }
+    if (a != b)
+      lines.push_back(Format(kLineLimit, "本敷地, %s, %d, %d", name, a, b));
   };
   real("容積率", m_FloorAreaRatio, o.m_FloorAreaRatio);
   real("建坪率", m_CoverageRatio, o.m_CoverageRatio);
@@ -559,8 +553,8 @@ void CKelHSite::CompareData(const CKelHSite& o, std::vector<std::string>& lines)
   real("容積率算定道路の幅", m_CapacityRoadWidth, o.m_CapacityRoadWidth);
   real("緩和幅", m_KanwaWidth, o.m_KanwaWidth);
   for (int k = 0; k < GetSize(); ++k) {
-    std::snprintf(text, sizeof text, "本敷地, %d", k + 1);
-    m_pt[static_cast<std::size_t>(k)].CompareData(text, o.m_pt[static_cast<std::size_t>(k)], lines);
+    const auto i = static_cast<std::size_t>(k);
+    m_pt[i].CompareData(Format(kLineLimit, "本敷地, %d", k + 1).c_str(), o.m_pt[i], lines);
   }
 }
 

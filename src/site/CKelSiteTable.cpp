@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 
 #include "CKelArchiveCore.h"
 #include "CKelHSite.h"
 #include "KelGeometry.h"
+#include "KelList.h"
 #include "KelTolerance.h"
 #include "host_assert.h"
 
@@ -38,15 +38,6 @@ bool Nearly(double a, double b) { return fcmpNearly(a - b) == 0; }
 CKelCoord2D ToModel(const CKelCoord2D& start, double c, double s, double x, double y)
 {
   return CKelCoord2D(start.m_x + x * c - y * s, start.m_y + x * s + y * c);
-}
-
-// One CompareData line: "label, name, a, b" in the given number format.
-template <class T>
-void AddLine(std::vector<std::string>& lines, const char* format, const char* label, const char* name, T a, T b)
-{
-  char text[256];
-  std::snprintf(text, sizeof text, format, label, name, a, b);
-  lines.emplace_back(text);
 }
 
 }  // namespace
@@ -408,11 +399,11 @@ void CKelSiteTable::CompareData(const char* label, const CKelSiteTable& o, std::
 {
   auto real = [&](const char* name, double a, double b) {
     if (a != b)
-      AddLine(lines, "%s, %s, %lf, %lf", label, name, a, b);
+      lines.push_back(KelList::Format(KelList::kLineLimit, "%s, %s, %lf, %lf", label, name, a, b));
   };
   auto whole = [&](const char* name, int a, int b) {
     if (a != b)
-      AddLine(lines, "%s, %s, %d, %d", label, name, a, b);
+      lines.push_back(KelList::Format(KelList::kLineLimit, "%s, %s, %d, %d", label, name, a, b));
   };
   real("X", m_x, o.m_x);
   real("Y", m_y, o.m_y);
@@ -428,7 +419,8 @@ void CKelSiteTable::CompareData(const char* label, const CKelSiteTable& o, std::
   real("緩和幅1", m_Kanwa1, o.m_Kanwa1);
   real("緩和幅2", m_Kanwa2, o.m_Kanwa2);
   if (COND != o.COND)
-    AddLine(lines, "%s, %s, %x, %x", label, "COND", static_cast<unsigned>(COND), static_cast<unsigned>(o.COND));
+    lines.push_back(KelList::Format(KelList::kLineLimit, "%s, %s, %x, %x", label, "COND", static_cast<unsigned>(COND),
+                                    static_cast<unsigned>(o.COND)));
 }
 
 // ---------------------------------------------------------------------------

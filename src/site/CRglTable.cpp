@@ -1,10 +1,10 @@
 #include "CRglTable.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "CKelArchiveCore.h"
 #include "KelGeometry.h"
+#include "KelList.h"
 #include "KelTolerance.h"
 
 namespace {
@@ -45,19 +45,13 @@ bool CRglTable::IsNearlyEqual(const CRglTable& other) const
 
 void CRglTable::CompareData(const char* label, const CRglTable& other, std::vector<std::string>& lines) const
 {
-  char text[256];
-  std::snprintf(text, sizeof text, "%s, 規制時間1", label);
-  m_Time1.CompareData(text, other.m_Time1, lines);
-  std::snprintf(text, sizeof text, "%s, 規制時間2", label);
-  m_Time2.CompareData(text, other.m_Time2, lines);
-  if (!(m_Height == other.m_Height)) {
-    std::snprintf(text, sizeof text, "%s, 高さ, %f, %f", label, m_Height, other.m_Height);
-    lines.emplace_back(text);
-  }
-  if (!(m_AveHeight == other.m_AveHeight)) {
-    std::snprintf(text, sizeof text, "%s, 平均地盤高さ, %f, %f", label, m_AveHeight, other.m_AveHeight);
-    lines.emplace_back(text);
-  }
+  using KelList::Format, KelList::kLineLimit;
+  m_Time1.CompareData(Format(kLineLimit, "%s, 規制時間1", label).c_str(), other.m_Time1, lines);
+  m_Time2.CompareData(Format(kLineLimit, "%s, 規制時間2", label).c_str(), other.m_Time2, lines);
+  if (!(m_Height == other.m_Height))
+    lines.push_back(Format(kLineLimit, "%s, 高さ, %f, %f", label, m_Height, other.m_Height));
+  if (!(m_AveHeight == other.m_AveHeight))
+    lines.push_back(Format(kLineLimit, "%s, 平均地盤高さ, %f, %f", label, m_AveHeight, other.m_AveHeight));
 }
 
 bool CRglTable::Serialize(CKelArchiveCore& ar)

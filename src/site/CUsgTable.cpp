@@ -1,10 +1,9 @@
 #include "CUsgTable.h"
 
-#include <cstdio>
-
 #include "CAreaRgl.h"
 #include "CKelArchiveCore.h"
 #include "KelGeometry.h"
+#include "KelList.h"
 #include "KelTolerance.h"
 #include "host_assert.h"
 
@@ -205,18 +204,13 @@ bool CUsgTable::IsNearlyEqual(const CUsgTable& other) const
 
 void CUsgTable::CompareData(const char* label, const CUsgTable& other, std::vector<std::string>& lines) const
 {
-  char text[256];
   auto integer = [&](int a, int b) {
-    if (a != b) {
-      std::snprintf(text, sizeof text, "%s, 高さ, %d, %d", label, a, b);
-      lines.emplace_back(text);
-    }
+    if (a != b)
+      lines.push_back(KelList::Format(KelList::kLineLimit, "%s, 高さ, %d, %d", label, a, b));
   };
   auto real = [&](float a, float b) {
-    if (!(a == b)) {
-      std::snprintf(text, sizeof text, "%s, 高さ, %f, %f", label, static_cast<double>(a), static_cast<double>(b));
-      lines.emplace_back(text);
-    }
+    if (!(a == b))
+      lines.push_back(KelList::Format(KelList::kLineLimit, "%s, 高さ, %f, %f", label, double{a}, double{b}));
   };
   integer(m_Usage, other.m_Usage);
   integer(m_NewFlag, other.m_NewFlag);

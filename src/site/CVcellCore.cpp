@@ -2,12 +2,12 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "CKelArchiveCore.h"
 #include "KelByteOrder.h"
 #include "KelGeometry.h"
+#include "KelList.h"
 #include "KelTolerance.h"
 
 namespace {
@@ -27,12 +27,7 @@ int Abs(std::int16_t v) { return std::abs(static_cast<int>(v)); }
 // the stored bytes would not survive a round trip.
 double PlusZero(double v) { return v == 0 ? 0.0 : v; }
 
-std::string Printed(const char* format, int a, int b)
-{
-  char text[64];
-  std::snprintf(text, sizeof text, format, a, b);
-  return text;
-}
+std::string Printed(const char* format, int a, int b) { return KelList::Format(std::string::npos, format, a, b); }
 
 }  // namespace
 
@@ -73,17 +68,12 @@ void CVcellCore::CompareData(const char* label, const CVcellCore& other, std::ve
 {
   const std::int16_t own[] = {m_Field1, m_Field2, m_Field3};
   const std::int16_t theirs[] = {other.m_Field1, other.m_Field2, other.m_Field3};
-  char text[256];
   for (int k = 0; k < 3; ++k) {
-    if (own[k] != theirs[k]) {
-      std::snprintf(text, sizeof text, "%s, field%d, %d, %d", label, k + 1, own[k], theirs[k]);
-      lines.emplace_back(text);
-    }
+    if (own[k] != theirs[k])
+      lines.push_back(KelList::Format(KelList::kLineLimit, "%s, field%d, %d, %d", label, k + 1, own[k], theirs[k]));
   }
-  if (!(m_Value == other.m_Value)) {
-    std::snprintf(text, sizeof text, "%s, value, %f, %f", label, m_Value, other.m_Value);
-    lines.emplace_back(text);
-  }
+  if (!(m_Value == other.m_Value))
+    lines.push_back(KelList::Format(KelList::kLineLimit, "%s, value, %f, %f", label, m_Value, other.m_Value));
 }
 
 // --- Range checks -------------------------------------------------------------------
@@ -247,9 +237,7 @@ std::string CVcellCore::AngleText() const
     int k = f[0] != 0 ? 0 : (f[1] != 0 ? 1 : 2);
     f[k] = -f[k];
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%4d度%2.2d分%2.2d秒", f[0], f[1], f[2]);
-  return text;
+  return KelList::Format(std::string::npos, "%4d度%2.2d分%2.2d秒", f[0], f[1], f[2]);
 }
 
 std::string CVcellTime1::GetStr() const { return TimeText("%2d時%2.2d分"); }
