@@ -178,9 +178,6 @@ public:
                                int cls) const;
   CKelCoord2D CalcRoadDataNext(int j, const CKelCoord2D& farBeg, const CKelCoord2D& farEnd, const CXYtemp2& far,
                                int cls) const;
-  // Where farBeg -> farEnd crosses edge k (its road's far side when it has a road) inside far's box, else otherwise.
-  CKelCoord2D FarCrossing(int k, const CKelCoord2D& farBeg, const CKelCoord2D& farEnd, const CXYtemp2& far,
-                          const CKelCoord2D& otherwise) const;
   // The interior angle at vertex i, in [0, 2 pi).
   double get_pointangle(int i) const;
   // Non-zero when p lies on edge i (its line and its extent).
@@ -272,6 +269,9 @@ private:
   void JoinAcrossCut(CSiteRoad& roads, int k, int k2, CSiteCross& crosses) const;
   const CSiteRoadTable* RoadOf(int optno) const;
   CRoadLineParam FarSide(int i) const;
+  // Where farBeg -> farEnd crosses edge k (its road's far side when it has a road) inside far's box, else otherwise.
+  CKelCoord2D FarCrossing(int k, const CKelCoord2D& farBeg, const CKelCoord2D& farEnd, const CXYtemp2& far,
+                          const CKelCoord2D& otherwise) const;
   double RoadWidthAt(int i, int j, bool atEnd, int withBack) const;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "CKelArchiveCore.h"
@@ -25,13 +24,6 @@ bool WithinPoint(double a, double b)
 {
   const double d = a - b;
   return -KelTol::BlockPoint < d && d < KelTol::BlockPoint;
-}
-
-std::string Format(const char* format, int value)
-{
-  char buffer[32];
-  std::snprintf(buffer, sizeof(buffer), format, value);
-  return buffer;
 }
 
 }  // namespace
@@ -197,9 +189,9 @@ void CPrfPlanItem::SBCalcEx(double base, double height)
 void CPrfPlanItem::SetContourFloorName(std::string& name, int level) const
 {
   if (level < m_B)
-    name = Format("B%dF", m_B - level);
+    name = KelList::Format(std::string::npos, "B%dF", m_B - level);
   else if (level != m_T)
-    name = Format("%d階", level - m_B + 1);
+    name = KelList::Format(std::string::npos, "%d階", level - m_B + 1);
   else
     name = "RF";
 }
@@ -207,9 +199,9 @@ void CPrfPlanItem::SetContourFloorName(std::string& name, int level) const
 void CPrfPlanItem::SetFloorName(std::string& name, int level) const
 {
   if (level < m_B)
-    name = Format("B%d", m_B - level);
+    name = KelList::Format(std::string::npos, "B%d", m_B - level);
   else if (level != m_T)
-    name = Format("%d", level - m_B + 1);
+    name = KelList::Format(std::string::npos, "%d", level - m_B + 1);
   else
     name.assign(1, 'R');
 }
