@@ -458,6 +458,7 @@ double Scatter(std::vector<double> shown, double cap)
 // circle fitted to them (m_Arc, OffFittedArc); the side's ends, none.
 struct Offsets {
   std::vector<double> m_Line, m_Arc, m_Gap;
+  std::vector<double> m_Chord;  // ChordStrays, once the side's vertices are told; none before
 
   Offsets(const Ring& pts, const Side& side)
       : m_Line(side.size(), 0.0), m_Arc(side.size(), HUGE_VAL), m_Gap(side.size(), HUGE_VAL)
@@ -496,6 +497,8 @@ struct Offsets {
         }
       }
       near[j] = Middle(offArc) < Middle(offLine) ? std::min(m_Arc[j], m_Line[j]) : m_Line[j];
+      if (!m_Chord.empty())
+        near[j] = std::max(near[j], m_Chord[j]);
     }
     return near;
   }
@@ -574,8 +577,7 @@ bool ExactnessTells(std::size_t found, std::size_t points, double median)
 // off its neighbours' line by less than the survey's scatter and its
 // nearest neighbours hold too few other joints to meet a circle through it
 // (as ExactVertex asks); the joints found farther along draw its arc.
-// Whether any was told.
-bool ToldByFound(const Ring& pts, const Side& side, const std::vector<double>& turn, std::vector<bool>& exact)
+void ToldByFound(const Ring& pts, const Side& side, const std::vector<double>& turn, std::vector<bool>& exact)
 {
   std::vector<std::size_t> found;
   for (std::size_t j = 0; j < side.size(); ++j) {
@@ -583,7 +585,6 @@ bool ToldByFound(const Ring& pts, const Side& side, const std::vector<double>& t
       found.push_back(j);
   }
   const auto m = static_cast<std::ptrdiff_t>(KelTol::SiteArcNeighbours);
-  bool any = false;
   std::vector<std::size_t> near;
   for (std::size_t j = 1; j + 1 < side.size(); ++j) {
     if (exact[j])
@@ -601,9 +602,7 @@ bool ToldByFound(const Ring& pts, const Side& side, const std::vector<double>& t
         exact[j] = arc.BowsPast(turn[j]) && MetTwice(arc, pts, near, u, w, KelTol::SiteOnArcExactly);
       }
     }
-    any = any || exact[j];
   }
-  return any;
 }
 
 // The side's exact vertices told about each point alone (ExactVertex):
@@ -672,6 +671,33 @@ std::vector<double> RunStrays(const Ring& pts, const Side& side, const Offsets& 
   return stray;
 }
 
+// Per position along the side, how far the point lies off the chord between
+// the vertices about it the listing surely draws (exact vertices that tell,
+// the side's ends), where the chord explains the run between them: each of
+// its points lies off its neighbours' line by more than round-off, and none
+// off the chord by more than the most any lies off its neighbours' line.
+// Points a survey moved alike lie on each other's lines: only the chord
+// shows how far they strayed. A run bending at a vertex not found exact, or
+// drawn exactly (a lead run on past an arc's last joint), shows nothing here.
+std::vector<double> ChordStrays(const Ring& pts, const Side& side, const std::vector<double>& line,
+                                const std::vector<bool>& exact)
+{
+  std::vector<double> chord(side.size(), 0.0);
+  for (std::size_t lo = 0, hi = 1; hi < side.size(); lo = hi++) {
+    while (hi + 1 < side.size() && !exact[hi])
+      ++hi;
+    double rough = 0, most = 0, least = HUGE_VAL;
+    for (std::size_t q = lo + 1; q < hi; ++q) {
+      rough = std::max(rough, line[q]);
+      least = std::min(least, line[q]);
+      most = std::max(most, OffLine(pts[side[lo]], pts[side[hi]], pts[side[q]]));
+    }
+    for (std::size_t q = lo + 1; q < hi && most <= rough && least > KelTol::SiteOnLineExactly; ++q)
+      chord[q] = OffLine(pts[side[lo]], pts[side[hi]], pts[side[q]]);
+  }
+  return chord;
+}
+
 // Per position along the side, how far the kept chain may pass from the
 // point. An exact vertex none: the chain keeps it. Any other the side's
 // scatter tau, measured once from the points that show any, each off the
@@ -683,7 +709,7 @@ std::vector<double> RunStrays(const Ring& pts, const Side& side, const Offsets& 
 // hair of noise, up to the survey's on-line distance). Never more than cap.
 std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, double& tau)
 {
-  const Offsets off(pts, side);
+  Offsets off(pts, side);
   const bool rounded = RoundedToMillimetre(pts, side);
   std::vector<bool> exact = ExactVertices(pts, side, off, rounded);
   std::vector<double> shown = off.Shown(exact, cap);
@@ -705,7 +731,9 @@ std::vector<double> Tolerances(const Ring& pts, const Side& side, double cap, do
   const bool tells = !told || ExactnessTells(found, side.size(), Median(shown));
   // Exact vertices that tell are joints the listing draws, and tell the
   // rest of their arcs (ToldByFound).
-  if (tells && found > 0 && ToldByFound(pts, side, off.m_Line, exact)) {
+  if (tells && found > 0) {
+    ToldByFound(pts, side, off.m_Line, exact);
+    off.m_Chord = ChordStrays(pts, side, off.m_Line, exact);
     shown = off.Shown(exact, cap);
     tau = Scatter(shown, cap);
     told = TellsScatter(shown.size());
