@@ -214,6 +214,47 @@ ListingFile ReadListingFile(const std::string& name)
   return out;
 }
 
+// A clean arc of chords whose last joint runs on into a straight road
+// surveyed with scatter, bent once 5 to 20 mrad along it: the bend is no
+// joint the arc's exact ones tell, and the chord from the arc's last joint
+// to the side's end passes it by far more than any point there strays off
+// its neighbours' line. The bend stays a corner, and the road's scatter
+// is read as the survey's, not as the bend.
+TEST(KelPolyline, ABendInAScatteredRoadRunningOnFromAnArcStaysACorner)
+{
+  std::mt19937_64 rng(1215);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 40; ++round) {
+    const double bend = 0.005 + 0.015 * unit(rng), s = std::pow(10.0, -6 + 2 * unit(rng));
+    const double pitch = 0.05 + 0.15 * unit(rng);
+    std::vector<CKelCoord2D> pts;
+    for (int k = 0; k <= 40; ++k)
+      pts.emplace_back(3e5 + 20 * std::cos(0.02 * k), 2e5 + 20 * std::sin(0.02 * k));
+    // Along the tangent 1 m to the knee, then turned by the bend 1 m more.
+    const double a0 = 0.8 + KelAngle::HalfPi, a1 = a0 + bend;
+    const CKelCoord2D end = pts.back(), knee(end.m_x + std::cos(a0), end.m_y + std::sin(a0));
+    const auto at = [&](const CKelCoord2D& o, double a, double t, double across) {
+      const double c = std::cos(a), d = std::sin(a);
+      return CKelCoord2D(o.m_x + t * c - across * d, o.m_y + t * d + across * c);
+    };
+    for (double t = pitch; t < 1 - pitch / 2; t += pitch)
+      pts.push_back(at(end, a0, t, s * (2 * unit(rng) - 1)));
+    const std::size_t kneeAt = pts.size();
+    pts.push_back(knee);
+    for (double t = pitch; t < 1 - pitch / 2; t += pitch)
+      pts.push_back(at(knee, a1, t, s * (2 * unit(rng) - 1)));
+    pts.push_back(at(knee, a1, 1, 0));
+    std::vector<bool> fixed(pts.size(), false);
+    fixed.front() = fixed.back() = true;
+    SCOPED_TRACE("bend " + std::to_string(bend) + ", scatter " + std::to_string(s) + ", pitch " +
+                 std::to_string(pitch));
+    const kel_reading::SurveyReading reading = kel_reading::ReadListing(pts, fixed, 0.025);
+    EXPECT_TRUE(reading.m_Corner[kneeAt]);
+    EXPECT_LE(reading.m_Scatter[kneeAt], 8 * s);
+    EXPECT_EQ(std::count(reading.m_Corner.begin(), reading.m_Corner.begin() + 40, false), 0);
+  }
+}
+
 }  // namespace
 
 // A reverse arc's road surveyed on one pitch carried on over its joints,
