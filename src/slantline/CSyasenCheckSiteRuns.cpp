@@ -305,15 +305,22 @@ void CSyasenCheckSiteRuns::JoinAlong(CheckedSide& side, const CKelCoord2D& beg, 
   const double c = (end.m_x - beg.m_x) / len, s = (end.m_y - beg.m_y) / len;
   // Each joint crossed lies farther on towards the end sought than the one
   // before, so the walk never turns back round a spike or the outline. A
-  // joint within the tiny size of an end is that end's corner, as a run
-  // starting there is (RunStartingAt).
+  // joint within the tiny size of the end sought is that end's corner, as a
+  // run starting there is (RunStartingAt), unless the run beyond it ends
+  // nearer that end still: a stub the reading kept short of the corner (a
+  // survey point a few centimetres before an arc's first joint), which the
+  // side runs on through. A joint near the end walked away from stops
+  // nothing: it is where such a stub at that end begins.
+  const CKelCoord2D& sought = step > 0 ? end : beg;
   double reached = step > 0 ? 0 : len;
   const auto count = [&] { return ((side.m_Last - side.m_First) % n + n) % n + 1; };
   while (count() < n) {
     const CKelCoord2D& joint = runs.EdgeStart(step > 0 ? side.m_Last + 1 : side.m_First);
+    const CKelCoord2D& beyond = runs.EdgeStart(step > 0 ? side.m_Last + 2 : side.m_First - 1);
     const double t = (joint.m_x - beg.m_x) * c + (joint.m_y - beg.m_y) * s;
     const bool ahead = step > 0 ? t > reached && t < len : t < reached && t > 0;
-    if (!ahead || !(length_2point(joint, beg) > tiny && length_2point(joint, end) > tiny) ||
+    const double gap = length_2point(joint, sought);
+    if (!ahead || !(gap > tiny || length_2point(beyond, sought) < gap) ||
         !(kel_polyline::OffLine(beg, end, joint) <= tiny))
       return;
     reached = t;

@@ -542,6 +542,10 @@ inline std::string DenseJudge(const Readings& clean, const Readings& got, double
     if (points && slide > 0 && clean[f].size() != got[f].size() && !clean[f].empty() && !got[f].empty() &&
         near(clean[f], got[f], tol) && near(got[f], clean[f], tol))
       continue;
+    // A check line whose ends meet lays the point there at the end it
+    // starts from, whichever way the placement lists the lot.
+    if (points && TurnedByOne(clean[f], got[f], tol))
+      continue;
     if (clean[f].size() != got[f].size())
       return std::string(forms[f]) + ": " + std::to_string(got[f].size()) + " values for " +
              std::to_string(clean[f].size());
