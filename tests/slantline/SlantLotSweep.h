@@ -337,8 +337,13 @@ CheckedPart CheckPart(const Lot& lot, const Listing& listing, int side, const CK
   return part;
 }
 
+inline bool PassesAHairBeside(const CKelCoord2D& at, const CKelCoord2D& ahead, const std::vector<CKelCoord2D>& points);
+
 // The half cuts of beg -> end on the listing, against the model of the
 // outline's own corners: every corner the listing draws is read as itself.
+// Where a cut line (a corner's bisector, or square to the base line at an
+// end) passes a hair beside a corner, the block cuts snap it onto the
+// corner (PassesAHairBeside): a lot's back listed densely may put one there.
 inline ModelReading ReadHalfCuts(const Lot& lot, const Listing& listing, int side, const CKelCoord2D& beg,
                                  const CKelCoord2D& end, bool ownLine)
 {
@@ -351,6 +356,14 @@ inline ModelReading ReadHalfCuts(const Lot& lot, const Listing& listing, int sid
   const CRoadLineParam& line = part.m_Line;
   r.m_Got = part.m_Volume;
   r.m_Model = 10 * slant_model::HalfCutArea(part.m_Outline, part.m_Outline, beg, end, line.m_Cos, line.m_Sin);
+  for (const CKelCoord2D& at : {beg, end}) {
+    slant_model::Dir in, out;
+    slant_model::SidesAt(part.m_Outline, at, &in, &out);
+    const slant_model::Dir w = slant_model::Bisector(in, out);
+    if (PassesAHairBeside(at, CKelCoord2D(at.m_x + w.x, at.m_y + w.y), part.m_Outline) ||
+        PassesAHairBeside(at, CKelCoord2D(at.m_x - line.m_Sin, at.m_y + line.m_Cos), part.m_Outline))
+      r.m_Slack = 10 * KelTol::BlockPoint * lot.Diameter();
+  }
   return r;
 }
 
