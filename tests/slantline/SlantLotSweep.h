@@ -44,6 +44,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -337,7 +338,31 @@ CheckedPart CheckPart(const Lot& lot, const Listing& listing, int side, const CK
   return part;
 }
 
-inline bool PassesAHairBeside(const CKelCoord2D& at, const CKelCoord2D& ahead, const std::vector<CKelCoord2D>& points);
+// Whether the line through `at` and `ahead` passes one of the points by
+// less than KelTol::BlockPoint without passing through it: a block cut
+// takes a vertex that near its line as lying on it and moves it there,
+// which tilts the vertex's edges, so the volume may move by that much over
+// the lot's diameter.
+inline bool PassesAHairBeside(const CKelCoord2D& at, const CKelCoord2D& ahead, const std::vector<CKelCoord2D>& points)
+{
+  return std::any_of(points.begin(), points.end(), [&](const CKelCoord2D& c) {
+    const double d = kel_polyline::OffLine(at, ahead, c);
+    return d > 1e-9 && d < KelTol::BlockPoint;
+  });
+}
+
+// What the block cuts' snap may move a cut's volume by: where one of the
+// cut lines, each by a point of it and one ahead on it, passes a hair
+// beside a point of the outline (PassesAHairBeside). Otherwise nothing.
+inline double SnapSlack(const Lot& lot, const std::vector<CKelCoord2D>& outline,
+                        std::initializer_list<std::pair<CKelCoord2D, CKelCoord2D>> lines)
+{
+  for (const auto& [at, ahead] : lines) {
+    if (PassesAHairBeside(at, ahead, outline))
+      return 10 * KelTol::BlockPoint * lot.Diameter();
+  }
+  return 0;
+}
 
 // The half cuts of beg -> end on the listing, against the model of the
 // outline's own corners: every corner the listing draws is read as itself.
@@ -360,9 +385,9 @@ inline ModelReading ReadHalfCuts(const Lot& lot, const Listing& listing, int sid
     slant_model::Dir in, out;
     slant_model::SidesAt(part.m_Outline, at, &in, &out);
     const slant_model::Dir w = slant_model::Bisector(in, out);
-    if (PassesAHairBeside(at, CKelCoord2D(at.m_x + w.x, at.m_y + w.y), part.m_Outline) ||
-        PassesAHairBeside(at, CKelCoord2D(at.m_x - line.m_Sin, at.m_y + line.m_Cos), part.m_Outline))
-      r.m_Slack = 10 * KelTol::BlockPoint * lot.Diameter();
+    r.m_Slack = std::max(r.m_Slack, SnapSlack(lot, part.m_Outline,
+                                              {{at, CKelCoord2D(at.m_x + w.x, at.m_y + w.y)},
+                                               {at, CKelCoord2D(at.m_x - line.m_Sin, at.m_y + line.m_Cos)}}));
   }
   return r;
 }
@@ -708,19 +733,6 @@ inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
   return {10 * slant_model::Area(half), convex ? std::optional<double>(10 * slant_model::Area(slab)) : std::nullopt};
 }
 
-// Whether the line through `at` and `ahead` passes one of the points by
-// less than KelTol::BlockPoint without passing through it: a block cut
-// takes a vertex that near its line as lying on it and moves it there,
-// which tilts the vertex's edges, so the volume may move by that much over
-// the lot's diameter.
-inline bool PassesAHairBeside(const CKelCoord2D& at, const CKelCoord2D& ahead, const std::vector<CKelCoord2D>& points)
-{
-  return std::any_of(points.begin(), points.end(), [&](const CKelCoord2D& c) {
-    const double d = kel_polyline::OffLine(at, ahead, c);
-    return d > 1e-9 && d < KelTol::BlockPoint;
-  });
-}
-
 // What the block cuts may move ModelCuts' volumes by: where a cut line
 // passes a hair beside a lot corner, or beside the crossing of two of the
 // cut lines (a vertex the first cut makes and the next one meets)
@@ -959,9 +971,9 @@ inline void JudgeByModel(const Lot& lot, int side, std::uint64_t seed, std::vect
     // The squares 2 m beyond the ends, each by a point and one a unit along.
     const CKelCoord2D sb(beg.m_x - 2 * line.m_Cos, beg.m_y - 2 * line.m_Sin);
     const CKelCoord2D se(end.m_x + 2 * line.m_Cos, end.m_y + 2 * line.m_Sin);
-    if (PassesAHairBeside(sb, CKelCoord2D(sb.m_x - line.m_Sin, sb.m_y + line.m_Cos), outline) ||
-        PassesAHairBeside(se, CKelCoord2D(se.m_x - line.m_Sin, se.m_y + line.m_Cos), outline))
-      r.m_Slack = 10 * KelTol::BlockPoint * lot.Diameter();
+    r.m_Slack = SnapSlack(lot, outline,
+                          {{sb, CKelCoord2D(sb.m_x - line.m_Sin, sb.m_y + line.m_Cos)},
+                           {se, CKelCoord2D(se.m_x - line.m_Sin, se.m_y + line.m_Cos)}});
     return r;
   };
   for (const bool first : {true, false}) {
