@@ -72,6 +72,10 @@ int CKelMSite::create_auto_line1(const CKelHSite& site, int i, CXYtemp2* line)
   return kNoLine;
 }
 
+// Deemed lines meet where they cross on either one, not only ahead of the
+// first's start and short of the second's end: a stretch shorter than what
+// a bend towards the roads cuts off its line is swallowed by its neighbour's
+// (the loop left goes with the others), not joined end to start across it.
 bool CKelMSite::cross_auto_lines(const CXYtemp2& a, const CXYtemp2& b, CKelCoord2D* x)
 {
   int parallel = 0;
@@ -79,7 +83,8 @@ bool CKelMSite::cross_auto_lines(const CXYtemp2& a, const CXYtemp2& b, CKelCoord
   if (!xs.empty()) {
     const KelLineFrame fa(a.m_a, a.m_b);
     const KelLineFrame fb(b.m_a, b.m_b);
-    if (fa.Along(xs[0]) > 0 && fb.Along(xs[0]) < fb.Length()) {
+    const double sa = fa.Along(xs[0]), sb = fb.Along(xs[0]);
+    if ((sa > 0 && sb < fb.Length()) || (sa >= 0 && sa <= fa.Length()) || (sb >= 0 && sb <= fb.Length())) {
       *x = xs[0];
       return true;
     }

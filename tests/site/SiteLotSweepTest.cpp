@@ -587,12 +587,12 @@ TEST(SiteLotSweep, AnArcChordedAboveTheTinySizeKeepsItsJointsSurveyedBelowIt)
 
 // Road bends of a wider sweep with a corner listed again (seeds 515,
 // 18456): an 11.5 m road bending 54 to 58 degrees away from the lot after
-// 3.4 to 4.8 m, its second leg 3 to 4.3 m. The deemed lines miss each
-// other at the bend, and the outline joining them crosses itself three
-// times; the part kept must not depend on the listing's order (kept at
-// the first pinch in it, the lot read mirrored loses another lobe of 3.4
-// to 3.9 m2). Every corner listed again exactly must read as the clean lot
-// at every placement.
+// 3.4 to 4.8 m, its second leg 3 to 4.3 m. One leg is shorter than what
+// the bend cuts off its deemed line, so the lines cross on the other leg's
+// line, off the short one's, and meet there (joined end to start, the
+// outline crossed itself three times, and the part kept at the first pinch
+// in the listing lost another lobe of 3.4 to 3.9 m2 read mirrored). Every
+// corner listed again exactly must read as the clean lot at every placement.
 TEST(SiteLotSweep, RoadBendsWithACornerListedAgainReadAsTheCleanLot)
 {
   using namespace site_sweep;
