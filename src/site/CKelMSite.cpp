@@ -348,6 +348,10 @@ int CKelMSite::SiteMAutoSet(const CKelHSite& stored)
       if (m_pt.empty() || !(m_pt.back() == p))
         m_pt.push_back(p);
     }
+    // Across the ring's close too: the crossing search took the last point
+    // and the first for one and passed the edges either side of them.
+    while (m_pt.size() > 1 && m_pt.back() == m_pt.front())
+      m_pt.pop_back();
     SetMaxMin();
     SetArea();
   }
