@@ -1,5 +1,6 @@
 #include "CKelAreaCoord2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -150,17 +151,13 @@ void CKelAreaCoord2D::SwapCoord(int i, int j)
 void CKelAreaCoord2D::MoveLine(int i, const CKelCoord3D& p)
 {
   PLN_ASSERT(0 <= i && i < GetSize());
-  CKelCoord2D& a = m_pt[static_cast<std::size_t>(i)];
-  CKelCoord2D& b = m_pt[Wrap(i + 1)];
-  CalcMoveLine(a, b, CKelCoord2D(p.m_x, p.m_y));
+  CalcMoveLine(m_pt[static_cast<std::size_t>(i)], m_pt[Wrap(i + 1)], CKelCoord2D(p.m_x, p.m_y));
 }
 
 void CKelAreaCoord2D::MoveLine(int i, double d)
 {
   PLN_ASSERT(0 <= i && i < GetSize());
-  CKelCoord2D& a = m_pt[static_cast<std::size_t>(i)];
-  CKelCoord2D& b = m_pt[Wrap(i + 1)];
-  CalcMoveLine(a, b, d);
+  CalcMoveLine(m_pt[static_cast<std::size_t>(i)], m_pt[Wrap(i + 1)], d);
 }
 
 bool CKelAreaCoord2D::IsOnline(const CKelCoord2D& p) const
@@ -289,11 +286,7 @@ double CKelAreaCoord2DArray::GetArea() const
 
 bool CKelAreaCoord2DArray::IsOnline(const CKelCoord2D& p) const
 {
-  for (const CKelAreaCoord2D& polygon : *this) {
-    if (polygon.IsOnline(p))
-      return true;
-  }
-  return false;
+  return std::any_of(begin(), end(), [&p](const CKelAreaCoord2D& polygon) { return polygon.IsOnline(p); });
 }
 
 bool CKelAreaCoord2DArray::operator==(const CKelAreaCoord2DArray& other) const

@@ -94,9 +94,7 @@ bool CoordLine2D::Serialize(CKelArchiveCore& ar)
   ar.Serialize(m_Cos);
   ar.Serialize(m_Sin);
   ar.Serialize(m_Length);
-  if (!m_Beg.Serialize(ar) || !m_End.Serialize(ar))
-    return false;
-  return ar.GetError() == 0;
+  return m_Beg.Serialize(ar) && m_End.Serialize(ar) && ar.GetError() == 0;
 }
 
 bool CoordLine2D::SaveData(CKelFileIO& f) const
@@ -139,9 +137,7 @@ bool CoordLine3D::Serialize(CKelArchiveCore& ar)
   if (ar.GetVersion() < 9)
     return ar.GetError() == 0;
   ar.SerializeTag("CoordLine3D", 9);
-  if (!CoordLine2D::Serialize(ar) || !m_Beg3D.Serialize(ar) || !m_End3D.Serialize(ar))
-    return false;
-  return ar.GetError() == 0;
+  return CoordLine2D::Serialize(ar) && m_Beg3D.Serialize(ar) && m_End3D.Serialize(ar) && ar.GetError() == 0;
 }
 
 bool CoordLine3D::SaveData(CKelFileIO& f) const

@@ -68,33 +68,23 @@ double asqrt(double x) { return x > 0 ? std::sqrt(x) : 0.0; }
 
 namespace {
 
-// The square root of the discriminant, or nothing when there is no real
-// root formula (negative discriminant, or a = 0 which leaves no quadratic).
-std::optional<double> RootOfDiscriminant(double a, double b, double c)
+// The root with the discriminant's square root added (plus) or taken away,
+// or nothing when there is no real root formula (negative discriminant, or
+// a = 0 which leaves no quadratic).
+std::optional<double> QuadraticRoot(double a, double b, double c, bool plus)
 {
   const double disc = b * b - 4.0 * a * c;
   if (a == 0 || !(disc >= 0))
     return std::nullopt;
-  return std::sqrt(disc);
+  const double root = std::sqrt(disc);
+  return (plus ? -b + root : -b - root) / (2.0 * a);
 }
 
 }  // namespace
 
-std::optional<double> CalcSub1(double a, double b, double c)
-{
-  const auto root = RootOfDiscriminant(a, b, c);
-  if (!root)
-    return std::nullopt;
-  return (-b + *root) / (2.0 * a);
-}
+std::optional<double> CalcSub1(double a, double b, double c) { return QuadraticRoot(a, b, c, true); }
 
-std::optional<double> CalcSub2(double a, double b, double c)
-{
-  const auto root = RootOfDiscriminant(a, b, c);
-  if (!root)
-    return std::nullopt;
-  return (-b - *root) / (2.0 * a);
-}
+std::optional<double> CalcSub2(double a, double b, double c) { return QuadraticRoot(a, b, c, false); }
 
 double SSTCang(double dx, double dy)
 {

@@ -23,7 +23,6 @@ double OffLine(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
   return std::fabs(ux * py - uy * px) / len;
 }
 
-// The foot of p on the line through a and b (a when they coincide).
 CKelCoord2D Foot(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
 {
   const double ux = b.m_x - a.m_x, uy = b.m_y - a.m_y;
@@ -43,7 +42,6 @@ double FromPolyline(const std::vector<CKelCoord2D>& pts, const CKelCoord2D& p)
   return best;
 }
 
-// How far the points of chain lie off the line through a and b at most.
 double ChainOff(const CKelCoord2D& a, const CKelCoord2D& b, const std::vector<CKelCoord2D>& chain)
 {
   double far = 0;

@@ -142,10 +142,7 @@ double CClineData::GetLength() const
 
 int CClineData::CheckData() const
 {
-  const std::size_t end = EndIndex();
-  if (end + 1 != size())
-    return -1;
-  return static_cast<int>(size());
+  return EndIndex() + 1 != size() ? -1 : static_cast<int>(size());
 }
 
 // --- The raw line ------------------------------------------------------------------------
@@ -326,9 +323,7 @@ std::optional<CKelCoord2D> CClineData::AddCorner(const Corner& k)
     AddPoint(k.v, CCrspnt::kLinePoint);
     AddPoint(k.e1, CCrspnt::kLinePoint);
   }
-  if (concaveCrossing)
-    return xs[0];
-  return std::nullopt;
+  return concaveCrossing ? std::optional(xs[0]) : std::nullopt;
 }
 
 void CClineData::set_checkline(const CKelArea<CKelCoord2D>& outline) { (void)BuildRawLine(outline); }

@@ -59,11 +59,6 @@ double PointElement(const CKelCoord2D& p, const Element& e)
   return std::fmin(Dist(p, e.s), Dist(p, e.e));
 }
 
-double Side(const CKelCoord2D& a, const CKelCoord2D& b, const CKelCoord2D& p)
-{
-  return (b.m_x - a.m_x) * (p.m_y - a.m_y) - (b.m_y - a.m_y) * (p.m_x - a.m_x);
-}
-
 // The least distance between an element of the line and the outline's
 // edge: at an end of either, where they cross, or, for an arc, on the
 // normal from its centre to the edge.
@@ -72,8 +67,8 @@ double ElementEdge(const Element& e, const Element& edge)
   double best = std::fmin(std::fmin(PointSegment(e.s, edge.s, edge.e), PointSegment(e.e, edge.s, edge.e)),
                           std::fmin(PointElement(edge.s, e), PointElement(edge.e, e)));
   if (!e.arc) {
-    const bool cross = Side(edge.s, edge.e, e.s) * Side(edge.s, edge.e, e.e) < 0 &&
-                       Side(e.s, e.e, edge.s) * Side(e.s, e.e, edge.e) < 0;
+    const bool cross = Turn(edge.s, edge.e, e.s) * Turn(edge.s, edge.e, e.e) < 0 &&
+                       Turn(e.s, e.e, edge.s) * Turn(e.s, e.e, edge.e) < 0;
     return cross ? 0 : best;
   }
   if (edge.length == 0)

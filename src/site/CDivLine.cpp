@@ -1,5 +1,6 @@
 #include "CDivLine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "KelGeometry.h"
@@ -131,11 +132,8 @@ void CDivLineArray::CompareData(const char* label, const CDivLineArray& other, s
 
 int CDivLineArray::Search(const CDivLine& line) const
 {
-  for (std::size_t i = 0; i < size(); ++i) {
-    if ((*this)[i] == line)
-      return static_cast<int>(i);
-  }
-  return -1;
+  const auto found = std::find(begin(), end(), line);
+  return found == end() ? -1 : static_cast<int>(found - begin());
 }
 
 bool CDivLineArray::AddDivLine(const CDivLine& line)
@@ -211,11 +209,7 @@ bool CDivLineArray::FromOldParam(int count, const std::uint16_t* index, int inde
   }
   if (index == nullptr || indexCount < count + 1 || pointCount < 0)
     return false;
-  for (int i = 0; i < count; ++i) {
-    if (index[i] > index[i + 1])
-      return false;
-  }
-  if (index[count] > pointCount || (index[count] > 0 && points == nullptr))
+  if (!std::is_sorted(index, index + count + 1) || index[count] > pointCount || (index[count] > 0 && points == nullptr))
     return false;
   CDivLineArray lines;
   for (int i = 0; i < count; ++i) {

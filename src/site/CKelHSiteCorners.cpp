@@ -7,6 +7,7 @@
 // nearest edge that is not a corner cut go once round the outline; on an
 // outline of corner cuts only they fall back to the neighbouring edge.
 
+#include <algorithm>
 #include <cmath>
 
 #include "CKelHSite.h"
@@ -65,13 +66,8 @@ bool CKelHSite::CheckEnableCut(int i) const { return Vertex(i - 1).IsRoad() && V
 
 bool CKelHSite::CheckEnableCut(const std::vector<int>& list) const
 {
-  if (list.empty())
-    return false;
-  for (int i : list) {
-    if (i < 0 || i >= GetSize() || !CheckEnableCut(i))
-      return false;
-  }
-  return true;
+  return !list.empty() &&
+         std::all_of(list.begin(), list.end(), [&](int i) { return i >= 0 && i < GetSize() && CheckEnableCut(i); });
 }
 
 void CKelHSite::CheckSumikiri(int i)

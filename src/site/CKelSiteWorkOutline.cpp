@@ -40,8 +40,6 @@ bool RoadRunsOn(const CKelSiteTable& a, const CKelSiteTable& b)
 
 int CKelSiteWorkOutline::Kind(const CKelSiteTable& v) { return v.COND & kKindBits; }
 
-// Edge b runs on from edge a as one side of the lot: of one kind, and of
-// one road where they are roads.
 bool CKelSiteWorkOutline::OneSide(const CKelSiteTable& a, const CKelSiteTable& b)
 {
   return Kind(a) == Kind(b) && (!a.IsRoad() || RoadRunsOn(a, b));
