@@ -643,10 +643,10 @@ bool Meet(const Part& p, const Part& q, std::size_t n)
 // Tied parts that each leave out a lobe of their own (dense outlines leave
 // dozens of lobes of no area) end alike whichever is cut first, and
 // following each in turn costs twice as much per lobe: the lobes that
-// cross no other are cut at once, and lobes of no ground all at once. A
-// lobe within another goes with it. Nothing is cut where every lobe with
-// ground crosses another, or where they together leave no ground (the two
-// lobes of a figure of eight).
+// cross no other are cut at once, and lobes of no ground at once but for
+// those crossing a longer one. A lobe within another goes with it. Nothing
+// is cut where every lobe with ground crosses another, or where they
+// together leave no ground (the two lobes of a figure of eight).
 std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord2D>& pts,
                                                      const std::vector<const Part*>& tied)
 {
@@ -661,18 +661,23 @@ std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord
     if (!within)
       outer.push_back(p);
   }
-  // Parts as large as the whole leave out lobes of no ground: cut all at
-  // once, crossing or not, they leave what any order of cuts would, to
-  // round-off; followed in turn, crossing pairs along a densely listed
-  // side double the work at each pair.
+  // Parts as large as the whole leave out lobes of no ground: cut at once,
+  // they leave what any order of cuts would, to round-off. Of two that
+  // cross, the longer goes (the first listed of two as long) and the other
+  // is left to the next round: cut together they join two points no pinch
+  // joins, an edge that may cross what stays, and the shorter cut first
+  // leaves the longer one's far end hanging with no pinch left to cut it
+  // at; the longer cut first leaves the least of the shorter.
   const bool noGround = !outer.empty() && OfOneSize(PartOf(pts), *outer.front());
   std::vector<bool> dropped(n, false);
   bool any = false;
   for (const Part* p : outer) {
     bool meets = false;
-    for (const Part* q : outer)
-      meets |= q != p && Meet(*p, *q, n);
-    if (meets && !noGround)
+    for (const Part* q : outer) {
+      meets |= q != p && Meet(*p, *q, n) &&
+               (!noGround || q->m_DropCount > p->m_DropCount || (q->m_DropCount == p->m_DropCount && q < p));
+    }
+    if (meets)
       continue;
     any = true;
     for (std::size_t k = 0; k < p->m_DropCount; ++k)
