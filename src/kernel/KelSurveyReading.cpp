@@ -236,24 +236,25 @@ std::pair<bool, double> Covers(const Ring& pts, const Side& side, const std::vec
 
 // The fewest of the side's points whose chain passes every point within its
 // tolerance, of those the chain passing nearest (a listing drawn exactly
-// symmetrically: the one found first). A chord may span up to
-// KelTol::SiteReadingWindow points, or run between two neighbours of the
-// top-down split (SplitWithin), which covers long straight stretches
-// listed densely at no more cost. Positions, ascending.
+// symmetrically: the one found first). A chord spans up to
+// KelTol::SiteReadingWindow points, or runs between points of the top-down
+// split (SplitWithin) up to as many of them apart, which covers long
+// stretches listed densely at no more cost; where that keeps fewer points,
+// one of its ends may lie within the window of a split point instead (the
+// split takes a stretch's farthest point, and about a densely listed joint
+// that may be a survey point short of it). Positions, ascending.
 std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const std::vector<double>& tol,
                                       const std::vector<std::size_t>& split)
 {
   const std::size_t m = side.size() - 1;
   const std::size_t w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
-  std::vector<std::size_t> rank(m + 1, SIZE_MAX);  // its place in the split, for split points
-  for (std::size_t k = 0; k < split.size(); ++k)
-    rank[split[k]] = k;
   std::vector<std::pair<std::size_t, double>> best(m + 1, {SIZE_MAX, HUGE_VAL});
   std::vector<std::size_t> from(m + 1, 0);
   best[0] = {0, 0};
-  const auto offer = [&](std::size_t i, std::size_t j) {
-    if (best[i].first == SIZE_MAX)
-      return;
+  // fewer: only where it keeps fewer points than the chains found so far.
+  const auto offer = [&](std::size_t i, std::size_t j, bool fewer) {
+    if (best[i].first == SIZE_MAX || best[i].first + (fewer ? 2 : 1) > best[j].first)
+      return;  // it cannot win: spare the cover test
     const auto [ok, spread] = Covers(pts, side, tol, i, j);
     const std::pair<std::size_t, double> via{best[i].first + 1, best[i].second + spread};
     if (ok && via < best[j]) {
@@ -262,15 +263,20 @@ std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const s
     }
   };
   for (std::size_t j = 1; j <= m; ++j) {
-    // Between split points, up to the window's count of them apart: a
-    // chord carrying more survey points than the window, between joints
-    // the split found (and a survey point it took beside one).
-    for (std::size_t k = rank[j] == SIZE_MAX ? 0 : (rank[j] > w ? rank[j] - w : 0); rank[j] != SIZE_MAX && k < rank[j]; ++k) {
+    const auto r = static_cast<std::size_t>(std::lower_bound(split.begin(), split.end(), j) - split.begin());
+    const bool atSplit = split[r] == j;  // r: the rank of the first split point from j on
+    for (std::size_t k = r > w ? r - w : 0; atSplit && k < r; ++k) {
       if (j - split[k] > w)
-        offer(split[k], j);
+        offer(split[k], j, false);
     }
     for (std::size_t i = j > w ? j - w : 0; i < j; ++i)
-      offer(i, j);
+      offer(i, j, false);
+    for (std::size_t k = r > w ? r - w : 0, i = 0; k < r; ++k) {
+      if (!atSplit && j - split[k] > w && (j - split[r - 1] <= w || split[r] - j <= w))
+        offer(split[k], j, true);
+      for (i = std::max(i, split[k] > w ? split[k] - w : 0); atSplit && i <= split[k] + w && i + w < j; ++i)
+        offer(i, j, true);
+    }
   }
   std::vector<std::size_t> kept{m};
   while (kept.back() != 0)

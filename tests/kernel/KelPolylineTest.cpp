@@ -1,5 +1,6 @@
 // The survey reading of listed sides (KelSurveyReading.h).
 #include "KelSurveyReading.h"
+#include "KelLineFrame.h"
 #include "KelTolerance.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,51 @@ TEST(KelPolyline, ABendInAScatteredRoadRunningOnFromAnArcStaysACorner)
     EXPECT_TRUE(reading.m_Corner[kneeAt]);
     EXPECT_LE(reading.m_Scatter[kneeAt], 8 * s);
     EXPECT_EQ(std::count(reading.m_Corner.begin(), reading.m_Corner.begin() + 40, false), 0);
+  }
+}
+
+// Two chords of 5 to 10 m meeting at a joint turned 20 to 100 mrad, the
+// first listed every 1 to 2 mm over its last 10 to 40 cm with 0.5 to 0.8 mm
+// of scatter, rounded to the millimetre 3e5 m out, read either way. The
+// dense points about the joint lie off the side's chord alike, and the
+// farthest of them may be a survey point many points short of the joint:
+// the side still reads as its two chords, one corner at the joint.
+TEST(KelPolyline, ADenseStretchBeforeABendKeepsOneCornerThere)
+{
+  std::mt19937_64 rng(1216);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 40; ++round) {
+    const double turn = 0.02 + 0.08 * unit(rng), pitch = 0.001 + 0.001 * unit(rng), s = 5e-4 + 3e-4 * unit(rng);
+    const double length = 5 + 5 * unit(rng), dense = 0.1 + 0.3 * unit(rng), a = KelAngle::TwoPi * unit(rng);
+    const auto mm = [](double along, double across, double dir, const CKelCoord2D& o) {
+      const CKelCoord2D p = KelLineFrame(o, std::cos(dir), std::sin(dir)).At(along, across);
+      return CKelCoord2D(std::round(p.m_x * 1e3) / 1e3, std::round(p.m_y * 1e3) / 1e3);
+    };
+    const CKelCoord2D start(3e5, -1.2e5), joint = mm(length, 0, a, start);
+    std::vector<CKelCoord2D> pts{start};
+    for (double t = length - dense; t < length - pitch / 2; t += pitch)
+      pts.push_back(mm(t, s * (2 * unit(rng) - 1), a, start));
+    pts.push_back(joint);
+    pts.push_back(mm(5 + 5 * unit(rng), 0, a + turn, joint));
+    SCOPED_TRACE("turn " + std::to_string(turn) + ", pitch " + std::to_string(pitch) + ", dense " +
+                 std::to_string(dense) + ", scatter " + std::to_string(s));
+    for (int way = 0; way < 2; ++way) {
+      std::vector<bool> fixed(pts.size(), false);
+      fixed.front() = fixed.back() = true;
+      const kel_reading::SurveyReading reading = kel_reading::ReadListing(pts, fixed, 0.025);
+      std::vector<CKelCoord2D> kept;
+      for (std::size_t k = 0; k < pts.size(); ++k) {
+        if (reading.m_Corner[k] || k + 1 == pts.size())
+          kept.push_back(pts[k]);
+      }
+      // The corner kept may lie beside the joint, by no more than the
+      // chain then passes it by: the scatter read.
+      ASSERT_EQ(kept.size(), 3u);
+      const double off = std::min(std::fabs(KelLineFrame(kept[0], kept[1]).Across(joint)),
+                                  std::fabs(KelLineFrame(kept[1], kept[2]).Across(joint)));
+      EXPECT_LE(off, reading.m_Scatter[1]);
+      std::reverse(pts.begin(), pts.end());
+    }
   }
 }
 
