@@ -287,7 +287,7 @@ TEST(KelPolyline, ADenseStretchBeforeABendKeepsOneCornerThere)
       const kel_reading::SurveyReading reading = kel_reading::ReadListing(pts, fixed, 0.025);
       std::vector<CKelCoord2D> kept;
       for (std::size_t k = 0; k < pts.size(); ++k) {
-        if (reading.m_Corner[k] || k + 1 == pts.size())
+        if (reading.m_Corner[k])
           kept.push_back(pts[k]);
       }
       // The corner kept may lie beside the joint, by no more than the
