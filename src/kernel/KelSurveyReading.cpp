@@ -239,24 +239,31 @@ std::pair<bool, double> Covers(const Ring& pts, const Side& side, const std::vec
 // symmetrically: the one found first). A chord spans up to
 // KelTol::SiteReadingWindow points, or runs between points of the top-down
 // split (SplitWithin) up to as many of them apart, which covers long
-// stretches listed densely at no more cost; where that keeps fewer points,
-// one of its ends may lie within the window of a split point instead (the
-// split takes a stretch's farthest point, and about a densely listed joint
-// that may be a survey point short of it). Positions, ascending.
+// stretches listed densely at no more cost. One of its ends may lie within
+// the window of a split point instead (the split takes a stretch's farthest
+// point, and about a densely listed joint that may be a survey point short
+// of it), but only where the side then keeps fewer points: of chains as
+// short, the one with fewer such chords wins, so a tie keeps the split's
+// own points (a drawn bend, not a listed point beside it). Positions,
+// ascending.
 std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const std::vector<double>& tol,
                                       const std::vector<std::size_t>& split)
 {
   const std::size_t m = side.size() - 1;
   const std::size_t w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
-  std::vector<std::pair<std::size_t, double>> best(m + 1, {SIZE_MAX, HUGE_VAL});
+  // Per position the best chain to it: the points it keeps, its chords with
+  // a free end, its spread; compared in that order.
+  using Cost = std::tuple<std::size_t, std::size_t, double>;
+  std::vector<Cost> best(m + 1, {SIZE_MAX, 0, HUGE_VAL});
   std::vector<std::size_t> from(m + 1, 0);
-  best[0] = {0, 0};
-  // fewer: only where it keeps fewer points than the chains found so far.
-  const auto offer = [&](std::size_t i, std::size_t j, bool fewer) {
-    if (best[i].first == SIZE_MAX || best[i].first + (fewer ? 2 : 1) > best[j].first)
+  best[0] = {0, 0, 0};
+  const auto offer = [&](std::size_t i, std::size_t j, bool free) {
+    const auto [count, frees, spreadTo] = best[i];
+    const auto [countThere, freesThere, spreadThere] = best[j];
+    if (count == SIZE_MAX || std::pair(count + 1, frees + free) > std::pair(countThere, freesThere))
       return;  // it cannot win: spare the cover test
     const auto [ok, spread] = Covers(pts, side, tol, i, j);
-    const std::pair<std::size_t, double> via{best[i].first + 1, best[i].second + spread};
+    const Cost via{count + 1, frees + free, spreadTo + spread};
     if (ok && via < best[j]) {
       best[j] = via;
       from[j] = i;

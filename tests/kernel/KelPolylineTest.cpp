@@ -301,6 +301,47 @@ TEST(KelPolyline, ADenseStretchBeforeABendKeepsOneCornerThere)
   }
 }
 
+// Two chords of 5 to 10 m meeting at a joint turned 0.1 to 0.8 rad, the
+// first listed every 1 to 2 mm over its last 10 to 50 cm with no scatter but
+// the rounding to the millimetre 3e5 m out, read either way. A chain through
+// the joint keeps as few points as any, so a corner kept among the survey
+// points within the reading's window of the joint is one the rounding moved
+// farther off the chord between the side's ends than the joint, never one
+// beside it that a chain ties with by count.
+TEST(KelPolyline, ADenseStretchUpToABendKeepsTheBendUnlessAPointStandsFarther)
+{
+  std::mt19937_64 rng(1217);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto mm = [](const CKelCoord2D& p) {
+    return CKelCoord2D(std::round(p.m_x * 1e3) / 1e3, std::round(p.m_y * 1e3) / 1e3);
+  };
+  for (int round = 0; round < 60; ++round) {
+    const double turn = 0.1 + 0.7 * unit(rng), pitch = 0.001 + 0.001 * unit(rng), dense = 0.1 + 0.4 * unit(rng);
+    const double length = 5 + 5 * unit(rng), a = KelAngle::TwoPi * unit(rng);
+    const KelLineFrame first(CKelCoord2D(3e5, -1.2e5), std::cos(a), std::sin(a));
+    const CKelCoord2D joint = mm(first.At(length));
+    std::vector<CKelCoord2D> pts{mm(first.At(0))};
+    for (double t = length - dense; t < length - pitch / 2; t += pitch)
+      pts.push_back(mm(first.At(t)));
+    pts.push_back(joint);
+    pts.push_back(mm(KelLineFrame(first.At(length), std::cos(a + turn), std::sin(a + turn)).At(5 + 5 * unit(rng))));
+    SCOPED_TRACE("turn " + std::to_string(turn) + ", pitch " + std::to_string(pitch) + ", dense " +
+                 std::to_string(dense));
+    for (int way = 0; way < 2; ++way) {
+      std::vector<bool> fixed(pts.size(), false);
+      fixed.front() = fixed.back() = true;
+      const kel_reading::SurveyReading reading = kel_reading::ReadListing(pts, fixed, 0.025);
+      const KelLineFrame chord(pts.front(), pts.back());
+      const std::size_t at = way == 0 ? pts.size() - 2 : 1, w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
+      for (std::size_t k = std::max<std::size_t>(at, w + 1) - w; k <= at + w && k + 1 < pts.size(); ++k) {
+        if (reading.m_Corner[k] && k != at)
+          EXPECT_GT(std::fabs(chord.Across(pts[k])), std::fabs(chord.Across(joint))) << "point " << k;
+      }
+      std::reverse(pts.begin(), pts.end());
+    }
+  }
+}
+
 }  // namespace
 
 // A reverse arc's road surveyed on one pitch carried on over its joints,
