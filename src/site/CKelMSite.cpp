@@ -640,6 +640,36 @@ bool Meet(const Part& p, const Part& q, std::size_t n)
   return Along(p, q.m_Drop, n) < p.m_DropCount || Along(q, p.m_Drop, n) < q.m_DropCount;
 }
 
+// The length along the outline of the lobe part p leaves out: its run and
+// the edge back to the pinch. Metres, not points: how many points a lobe
+// has depends on how densely it is listed, and the point counts of two
+// lobes can order them against their lengths.
+double LobeLength(const std::vector<CKelCoord2D>& pts, const Part& p)
+{
+  const std::size_t n = pts.size();
+  double length = 0;
+  for (std::size_t k = 0; k < p.m_DropCount; ++k)
+    length += pts[(p.m_Drop + k) % n].GetLength(pts[(p.m_Drop + k + 1) % n]);
+  return length;
+}
+
+// Whether of two crossing lobes of no ground (lengths lp, lq) q's goes
+// before p's. Either cut keeps one of two paths between the lobes' pinches
+// and the lobes differ by those paths alone, so the longer lobe's path is
+// the longer: the longer goes. Lengths within the point equality are one;
+// of those, the one of more points goes, leaving the path of fewer. No
+// start, direction, mirror or placement changes either key beyond
+// round-off, which the point equality absorbs. Of two of one length
+// and as many points the first listed goes: their paths are as long and
+// as many points, the same points where a side is retraced point for
+// point, and then either cut leaves the same outline.
+bool GoesBefore(const Part& q, double lq, const Part& p, double lp)
+{
+  if (std::fabs(lq - lp) > KelTol::PointEqual)
+    return lq > lp;
+  return q.m_DropCount != p.m_DropCount ? q.m_DropCount > p.m_DropCount : &q < &p;
+}
+
 // Tied parts that each leave out a lobe of their own (dense outlines leave
 // dozens of lobes of no area) end alike whichever is cut first, and
 // following each in turn costs twice as much per lobe: the lobes that
@@ -663,25 +693,27 @@ std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord
   }
   // Parts as large as the whole leave out lobes of no ground: cut at once,
   // they leave what any order of cuts would, to round-off. Of two that
-  // cross, the longer goes (the first listed of two as long) and the other
-  // is left to the next round: cut together they join two points no pinch
-  // joins, an edge that may cross what stays, and the shorter cut first
-  // leaves the longer one's far end hanging with no pinch left to cut it
-  // at; the longer cut first leaves the least of the shorter.
+  // cross, the longer goes (GoesBefore) and the other is left to the next
+  // round: cut together they join two points no pinch joins, an edge that
+  // may cross what stays, and the shorter cut first leaves the longer
+  // one's far end hanging with no pinch left to cut it at; the longer cut
+  // first leaves the least of the shorter.
   const bool noGround = !outer.empty() && OfOneSize(PartOf(pts), *outer.front());
+  std::vector<double> lengths;
+  for (const Part* p : outer)
+    lengths.push_back(noGround ? LobeLength(pts, *p) : 0);
   std::vector<bool> dropped(n, false);
   bool any = false;
-  for (const Part* p : outer) {
+  for (std::size_t i = 0; i < outer.size(); ++i) {
+    const Part& p = *outer[i];
     bool meets = false;
-    for (const Part* q : outer) {
-      meets |= q != p && Meet(*p, *q, n) &&
-               (!noGround || q->m_DropCount > p->m_DropCount || (q->m_DropCount == p->m_DropCount && q < p));
-    }
+    for (std::size_t j = 0; j < outer.size() && !meets; ++j)
+      meets = j != i && Meet(p, *outer[j], n) && (!noGround || GoesBefore(*outer[j], lengths[j], p, lengths[i]));
     if (meets)
       continue;
     any = true;
-    for (std::size_t k = 0; k < p->m_DropCount; ++k)
-      dropped[(p->m_Drop + k) % n] = true;
+    for (std::size_t k = 0; k < p.m_DropCount; ++k)
+      dropped[(p.m_Drop + k) % n] = true;
   }
   if (!any)
     return std::nullopt;

@@ -631,6 +631,61 @@ TEST(MSite, CrossingLobesOfNoGroundGoTogether)
   }
 }
 
+// Crossing pairs of lobes of no ground along a side, each pair two paths
+// from one pinch to the next, one straight, the other running past the
+// second pinch and back, listed with as many points or more or fewer: the
+// lobe of the longer path goes, leaving the side straight, whatever the
+// point counts, from every start, at every placement and mirrored.
+TEST(MSite, CrossingLobesOfNoGroundLeaveTheShorterPath)
+{
+  std::mt19937 rng(168496);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto upTo = [&](int most) { return static_cast<int>(unit(rng) * (most + 1)); };
+  const kel_test::Placement places[] = {{0, 0, 0, false}, {0, 0, 0, true},
+                                        {0.7, 3e5, -2e5, false}, {2.1, -2e5, 3e5, true}};
+  for (int round = 0; round < 24; ++round) {
+    std::vector<CKelCoord2D> ring{{0, 10}, {0, 0}}, kept{{0, 10}, {0, 0}};
+    for (int k = 0, pairs = 1 + round % 6; k < pairs; ++k) {
+      const double x = 0.5 + 1.6 * k;
+      const auto on = [&](int count) {
+        std::vector<CKelCoord2D> path{{x, 0}};
+        for (int i = 0; i < count; ++i)
+          path.emplace_back(x + 0.01 + 0.28 * unit(rng), 0);
+        std::sort(path.begin(), path.end(), [](const CKelCoord2D& a, const CKelCoord2D& b) { return a.m_x < b.m_x; });
+        return path;
+      };
+      const std::vector<CKelCoord2D> straight = on(upTo(3));
+      std::vector<CKelCoord2D> past = on(upTo(2));
+      past.emplace_back(x + 0.31 + 0.14 * unit(rng), 0);
+      const std::vector<CKelCoord2D> back{{x + 0.3, 0}, {x + 0.5 + 0.2 * unit(rng), 0}};
+      const bool straightFirst = unit(rng) < 0.5;
+      for (const auto* path : {straightFirst ? &straight : &past, &back, straightFirst ? &past : &straight, &back})
+        ring.insert(ring.end(), path->begin(), path->end());
+      ring.pop_back();
+      kept.insert(kept.end(), straight.begin(), straight.end());
+      kept.emplace_back(x + 0.3, 0);
+    }
+    ring.insert(ring.end(), {{20, 0}, {20, 10}});
+    kept.insert(kept.end(), {{20, 0}, {20, 10}});
+    for (const kel_test::Placement& at : places) {
+      for (std::size_t start = 0; start < ring.size(); ++start) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", turned " << at.m_Turn
+                                        << (at.m_Mirror ? ", mirrored" : "") << ", from point " << start);
+        CKelAreaCoord2D poly;
+        for (std::size_t k = 0; k < ring.size(); ++k)
+          poly.m_pt.push_back(at.To(ring[(start + k) % ring.size()]));
+        if (at.m_Mirror)
+          std::reverse(poly.m_pt.begin(), poly.m_pt.end());
+        CKelMSite::DeleteReveseArea(poly);
+        std::vector<CKelCoord2D> back;
+        for (const CKelCoord2D& q : poly.m_pt)
+          back.push_back(at.Back(q));
+        kel_test::ExpectSamePointSet(kept, back, 1e-6);
+      }
+    }
+  }
+}
+
 TEST(ClineWalk, TinyArcPlacesItsEnds)
 {
   CClineDataPickup pick;
