@@ -234,18 +234,13 @@ std::pair<bool, double> Covers(const Ring& pts, const Side& side, const std::vec
   return {true, spread};
 }
 
-// The fewest of the side's points whose chain passes every point within its
-// tolerance, of those the chain passing nearest (a listing drawn exactly
-// symmetrically: the one found first). A chord spans up to
-// KelTol::SiteReadingWindow points, or runs between points of the top-down
-// split (SplitWithin) up to as many of them apart, which covers long
-// stretches listed densely at no more cost. One of its ends may lie within
-// the window of a split point instead (the split takes a stretch's farthest
-// point, and about a densely listed joint that may be a survey point short
-// of it), but only where the side then keeps fewer points: of chains as
-// short, the one with fewer such chords wins, so a tie keeps the split's
-// own points (a drawn bend, not a listed point beside it). Positions,
-// ascending.
+// The fewest of the side's points whose chain passes every point within its tolerance, of those the chain passing
+// nearest (a listing drawn exactly symmetrically: the one found first). A chord spans up to KelTol::SiteReadingWindow
+// points, or runs between points of the top-down split (SplitWithin) up to as many of them apart, which covers long
+// stretches listed densely at no more cost. One of its ends may lie within the window of a split point instead (the
+// split takes a stretch's farthest point, and about a densely listed joint that may be a survey point short of it),
+// but only where the side then keeps fewer points: of chains as short, the one with fewer such chords wins, so a tie
+// keeps the split's own points (a drawn bend, not a listed point beside it). Positions, ascending.
 std::vector<std::size_t> FewestWithin(const Ring& pts, const Side& side, const std::vector<double>& tol,
                                       const std::vector<std::size_t>& split)
 {

@@ -640,10 +640,7 @@ bool Meet(const Part& p, const Part& q, std::size_t n)
   return Along(p, q.m_Drop, n) < p.m_DropCount || Along(q, p.m_Drop, n) < q.m_DropCount;
 }
 
-// The length along the outline of the lobe part p leaves out: its run and
-// the edge back to the pinch. Metres, not points: how many points a lobe
-// has depends on how densely it is listed, and the point counts of two
-// lobes can order them against their lengths.
+// The length of the lobe part p leaves out: its run and the edge back to the pinch.
 double LobeLength(const std::vector<CKelCoord2D>& pts, const Part& p)
 {
   const std::size_t n = pts.size();
@@ -653,16 +650,11 @@ double LobeLength(const std::vector<CKelCoord2D>& pts, const Part& p)
   return length;
 }
 
-// Whether of two crossing lobes of no ground (lengths lp, lq) q's goes
-// before p's. Either cut keeps one of two paths between the lobes' pinches
-// and the lobes differ by those paths alone, so the longer lobe's path is
-// the longer: the longer goes. Lengths within the point equality are one;
-// of those, the one of more points goes, leaving the path of fewer. No
-// start, direction, mirror or placement changes either key beyond
-// round-off, which the point equality absorbs. Of two of one length
-// and as many points the first listed goes: their paths are as long and
-// as many points, the same points where a side is retraced point for
-// point, and then either cut leaves the same outline.
+// Whether of two crossing lobes of no ground (lengths lq, lp) q's goes first. Either cut keeps one of two paths
+// between their pinches, and the lobes differ by those alone: the longer in metres goes (points would order them
+// by how densely each is listed), lengths within round-off by more points, then the first listed, whose path is
+// then the same points where a side is retraced and either cut leaves the same outline. No start, direction,
+// mirror or placement changes the keys.
 bool GoesBefore(const Part& q, double lq, const Part& p, double lp)
 {
   if (std::fabs(lq - lp) > KelTol::PointEqual)
@@ -691,13 +683,11 @@ std::optional<std::vector<CKelCoord2D>> WithoutLobes(const std::vector<CKelCoord
     if (!within)
       outer.push_back(p);
   }
-  // Parts as large as the whole leave out lobes of no ground: cut at once,
-  // they leave what any order of cuts would, to round-off. Of two that
-  // cross, the longer goes (GoesBefore) and the other is left to the next
-  // round: cut together they join two points no pinch joins, an edge that
-  // may cross what stays, and the shorter cut first leaves the longer
-  // one's far end hanging with no pinch left to cut it at; the longer cut
-  // first leaves the least of the shorter.
+  // Parts as large as the whole leave out lobes of no ground: cut at once, they leave what any order of cuts would,
+  // to round-off. Of two that cross, the longer goes (GoesBefore) and the other is left to the next round: cut
+  // together they join two points no pinch joins, an edge that may cross what stays, and the shorter cut first leaves
+  // the longer one's far end hanging with no pinch left to cut it at; the longer cut first leaves the least of the
+  // shorter.
   const bool noGround = !outer.empty() && OfOneSize(PartOf(pts), *outer.front());
   std::vector<double> lengths;
   for (const Part* p : outer)
