@@ -351,14 +351,40 @@ inline bool PassesAHairBeside(const CKelCoord2D& at, const CKelCoord2D& ahead, c
   });
 }
 
-// What the block cuts' snap may move a cut's volume by: where one of the
-// cut lines, each by a point of it and one ahead on it, passes a hair
-// beside a point of the outline (PassesAHairBeside). Otherwise nothing.
-inline double SnapSlack(const Lot& lot, const std::vector<CKelCoord2D>& outline,
-                        std::initializer_list<std::pair<CKelCoord2D, CKelCoord2D>> lines)
+// Cut lines, each by a point of it and one ahead on it.
+using CutLines = std::vector<std::pair<CKelCoord2D, CKelCoord2D>>;
+
+// The vertices the cuts make on the outline's sides, where each line
+// crosses one: a later cut along another line meets them as it meets the
+// outline's corners, and one a hair beside that line is snapped onto it
+// (two bisectors all but parallel cross a hair inside the lot's far side).
+inline std::vector<CKelCoord2D> CutVertices(const std::vector<CKelCoord2D>& outline, const CutLines& lines)
 {
+  std::vector<CKelCoord2D> made;
+  for (const auto& cut : lines) {
+    const CKelCoord2D &at = cut.first, &ahead = cut.second;
+    const auto across = [&](const CKelCoord2D& c) {
+      return (ahead.m_x - at.m_x) * (c.m_y - at.m_y) - (ahead.m_y - at.m_y) * (c.m_x - at.m_x);
+    };
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+      const CKelCoord2D &a = outline[k], &b = outline[(k + 1) % outline.size()];
+      const double da = across(a), db = across(b);
+      if (da != db && (da <= 0) != (db < 0))
+        made.emplace_back(a.m_x + (b.m_x - a.m_x) * da / (da - db), a.m_y + (b.m_y - a.m_y) * da / (da - db));
+    }
+  }
+  return made;
+}
+
+// What the block cuts' snap may move a cut's volume by: where one of the
+// cut lines passes a hair beside a point of the outline or a vertex the
+// cuts make on it (PassesAHairBeside, CutVertices). Otherwise nothing.
+inline double SnapSlack(const Lot& lot, const std::vector<CKelCoord2D>& outline, const CutLines& lines)
+{
+  std::vector<CKelCoord2D> points = CutVertices(outline, lines);
+  points.insert(points.end(), outline.begin(), outline.end());
   for (const auto& [at, ahead] : lines) {
-    if (PassesAHairBeside(at, ahead, outline))
+    if (PassesAHairBeside(at, ahead, points))
       return 10 * KelTol::BlockPoint * lot.Diameter();
   }
   return 0;
@@ -381,14 +407,15 @@ inline ModelReading ReadHalfCuts(const Lot& lot, const Listing& listing, int sid
   const CRoadLineParam& line = part.m_Line;
   r.m_Got = part.m_Volume;
   r.m_Model = 10 * slant_model::HalfCutArea(part.m_Outline, part.m_Outline, beg, end, line.m_Cos, line.m_Sin);
+  CutLines cuts;
   for (const CKelCoord2D& at : {beg, end}) {
     slant_model::Dir in, out;
     slant_model::SidesAt(part.m_Outline, at, &in, &out);
     const slant_model::Dir w = slant_model::Bisector(in, out);
-    r.m_Slack = std::max(r.m_Slack, SnapSlack(lot, part.m_Outline,
-                                              {{at, CKelCoord2D(at.m_x + w.x, at.m_y + w.y)},
-                                               {at, CKelCoord2D(at.m_x - line.m_Sin, at.m_y + line.m_Cos)}}));
+    cuts.emplace_back(at, CKelCoord2D(at.m_x + w.x, at.m_y + w.y));
+    cuts.emplace_back(at, CKelCoord2D(at.m_x - line.m_Sin, at.m_y + line.m_Cos));
   }
+  r.m_Slack = SnapSlack(lot, part.m_Outline, cuts);
   return r;
 }
 
@@ -734,10 +761,11 @@ inline std::array<std::optional<double>, 2> ModelCuts(const Lot& lot, int side)
 }
 
 // What the block cuts may move ModelCuts' volumes by: where a cut line
-// passes a hair beside a lot corner, or beside the crossing of two of the
-// cut lines (a vertex the first cut makes and the next one meets)
-// (PassesAHairBeside); so too where two cut lines cross a lot side at
-// points a block takes as one. Otherwise round-off alone.
+// passes a hair beside a lot corner, beside the crossing of two of the cut
+// lines or beside a vertex another cut line makes on a lot side (vertices
+// the first cut makes and the next one meets: PassesAHairBeside,
+// CutVertices); so too where two cut lines cross a lot side at points a
+// block takes as one. Otherwise round-off alone.
 inline double CutSnapAllowance(const Lot& lot, int side)
 {
   const auto [u, p, q, beg, end] = ModelSidesAt(lot, side);
@@ -752,7 +780,11 @@ inline double CutSnapAllowance(const Lot& lot, int side)
   };
   const Line lines[] = {line(beg, -u[1], u[0]), line(end, -u[1], u[0]), line(beg, -p[1] - u[1], p[0] + u[0]),
                         line(end, u[1] + q[1], -u[0] - q[0])};
-  std::vector<CKelCoord2D> points = lot.m_Corners;
+  CutLines cuts;
+  for (const Line& l : lines)
+    cuts.emplace_back(l.m_At, l.m_Ahead);
+  std::vector<CKelCoord2D> points = CutVertices(lot.m_Corners, cuts);
+  points.insert(points.end(), lot.m_Corners.begin(), lot.m_Corners.end());
   for (std::size_t a = 0; a < std::size(lines); ++a) {
     for (std::size_t b = a + 1; b < std::size(lines); ++b) {
       if (!(std::fabs(lines[a].m_C * lines[b].m_S - lines[a].m_S * lines[b].m_C) > 1e-12))
@@ -968,12 +1000,27 @@ inline void JudgeByModel(const Lot& lot, int side, std::uint64_t seed, std::vect
     const CRoadLineParam& line = part.m_Line;
     r.m_Got = part.m_Volume;
     r.m_Model = 10 * slant_model::VertCutArea(outline, outline, beg, end, line.m_Cos, line.m_Sin, 2, 2);
-    // The squares 2 m beyond the ends, each by a point and one a unit along.
+    // The squares 2 m beyond the ends, each by a point and one a unit along;
+    // and at an end whose corner is cut, the cut along the side beyond it
+    // and square to that side (slant_model::VertCut): at the joint, the
+    // square to the part before may pass a hair beside a point of a densely
+    // listed back.
     const CKelCoord2D sb(beg.m_x - 2 * line.m_Cos, beg.m_y - 2 * line.m_Sin);
     const CKelCoord2D se(end.m_x + 2 * line.m_Cos, end.m_y + 2 * line.m_Sin);
-    r.m_Slack = SnapSlack(lot, outline,
-                          {{sb, CKelCoord2D(sb.m_x - line.m_Sin, sb.m_y + line.m_Cos)},
-                           {se, CKelCoord2D(se.m_x - line.m_Sin, se.m_y + line.m_Cos)}});
+    CutLines cuts{{sb, CKelCoord2D(sb.m_x - line.m_Sin, sb.m_y + line.m_Cos)},
+                  {se, CKelCoord2D(se.m_x - line.m_Sin, se.m_y + line.m_Cos)}};
+    for (const bool atBeg : {true, false}) {
+      const CKelCoord2D& p = atBeg ? beg : end;
+      slant_model::Dir in, out;
+      slant_model::SidesAt(outline, p, &in, &out);
+      const double cross = in.x * out.y - in.y * out.x;
+      if (atBeg ? cross > 0 : cross >= 0)
+        continue;
+      const slant_model::Dir& beyond = atBeg ? in : out;
+      cuts.emplace_back(p, CKelCoord2D(p.m_x + beyond.x, p.m_y + beyond.y));
+      cuts.emplace_back(p, CKelCoord2D(p.m_x - beyond.y, p.m_y + beyond.x));
+    }
+    r.m_Slack = SnapSlack(lot, outline, cuts);
     return r;
   };
   for (const bool first : {true, false}) {

@@ -108,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SlantSweepCorpus,
                            return site_sweep::TestName(std::filesystem::path(input.param).filename().string());
                          });
 
+// The block cuts' snap allowance counts the vertex one cut makes on a side
+// where another cut line passes a hair beside it (two bisectors all but
+// parallel crossing just inside the lot's far side), and nothing where the
+// second line passes farther off or no cut made that vertex.
+TEST(SlantLotSweep, TheSnapAllowanceCountsAVertexACutMakesAHairBesideAnotherCutLine)
+{
+  using site_sweep::SideKind;
+  const site_sweep::Lot lot =
+      site_sweep::LotBuilder("square").Corner(0, 0, SideKind::Road, 8).Corner(10, 0).Corner(10, 10).Corner(0, 10).Done();
+  const std::vector<CKelCoord2D> outline = lot.m_Corners;
+  const std::pair<CKelCoord2D, CKelCoord2D> square{{5, 0}, {5, 1}};  // makes (5, 10) on the back
+  // Lines from the corner (0, 0) passing (5, 10) by about 1.8e-5 and 9e-5.
+  const std::pair<CKelCoord2D, CKelCoord2D> hair{{0, 0}, {5.00002, 10}}, wide{{0, 0}, {5.0001, 10}};
+  const double slack = 10 * KelTol::BlockPoint * lot.Diameter();
+  EXPECT_EQ(slant_sweep::SnapSlack(lot, outline, {square, hair}), slack);
+  EXPECT_EQ(slant_sweep::SnapSlack(lot, outline, {hair}), 0);
+  EXPECT_EQ(slant_sweep::SnapSlack(lot, outline, {square, wide}), 0);
+}
+
 // Listings the sweeps found that draw two lots: a point as far off its side
 // as the corner beside it lies off the line to the point, judged for
 // steadiness; a corner inside one side listed again, read at either copy.
