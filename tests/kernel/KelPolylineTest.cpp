@@ -334,8 +334,9 @@ TEST(KelPolyline, ADenseStretchUpToABendKeepsTheBendUnlessAPointStandsFarther)
       const KelLineFrame chord(pts.front(), pts.back());
       const std::size_t at = way == 0 ? pts.size() - 2 : 1, w = static_cast<std::size_t>(KelTol::SiteReadingWindow);
       for (std::size_t k = std::max<std::size_t>(at, w + 1) - w; k <= at + w && k + 1 < pts.size(); ++k) {
-        if (reading.m_Corner[k] && k != at)
+        if (reading.m_Corner[k] && k != at) {
           EXPECT_GT(std::fabs(chord.Across(pts[k])), std::fabs(chord.Across(joint))) << "point " << k;
+        }
       }
       std::reverse(pts.begin(), pts.end());
     }
