@@ -354,13 +354,14 @@ inline bool PassesAHairBeside(const CKelCoord2D& at, const CKelCoord2D& ahead, c
 // Cut lines, each by a point of it and one ahead on it.
 using CutLines = std::vector<std::pair<CKelCoord2D, CKelCoord2D>>;
 
-// The vertices the cuts make on the outline's sides, where each line
-// crosses one: a later cut along another line meets them as it meets the
-// outline's corners, and one a hair beside that line is snapped onto it
-// (two bisectors all but parallel cross a hair inside the lot's far side).
+// The outline's points and the vertices the cuts make on its sides, where
+// each line crosses one: a later cut along another line meets those as it
+// meets the outline's corners, and one a hair beside that line is snapped
+// onto it (two bisectors all but parallel cross a hair inside the lot's far
+// side).
 inline std::vector<CKelCoord2D> CutVertices(const std::vector<CKelCoord2D>& outline, const CutLines& lines)
 {
-  std::vector<CKelCoord2D> made;
+  std::vector<CKelCoord2D> made = outline;
   for (const auto& cut : lines) {
     const CKelCoord2D &at = cut.first, &ahead = cut.second;
     const auto across = [&](const CKelCoord2D& c) {
@@ -381,8 +382,7 @@ inline std::vector<CKelCoord2D> CutVertices(const std::vector<CKelCoord2D>& outl
 // cuts make on it (PassesAHairBeside, CutVertices). Otherwise nothing.
 inline double SnapSlack(const Lot& lot, const std::vector<CKelCoord2D>& outline, const CutLines& lines)
 {
-  std::vector<CKelCoord2D> points = CutVertices(outline, lines);
-  points.insert(points.end(), outline.begin(), outline.end());
+  const std::vector<CKelCoord2D> points = CutVertices(outline, lines);
   for (const auto& [at, ahead] : lines) {
     if (PassesAHairBeside(at, ahead, points))
       return 10 * KelTol::BlockPoint * lot.Diameter();
@@ -784,7 +784,6 @@ inline double CutSnapAllowance(const Lot& lot, int side)
   for (const Line& l : lines)
     cuts.emplace_back(l.m_At, l.m_Ahead);
   std::vector<CKelCoord2D> points = CutVertices(lot.m_Corners, cuts);
-  points.insert(points.end(), lot.m_Corners.begin(), lot.m_Corners.end());
   for (std::size_t a = 0; a < std::size(lines); ++a) {
     for (std::size_t b = a + 1; b < std::size(lines); ++b) {
       if (!(std::fabs(lines[a].m_C * lines[b].m_S - lines[a].m_S * lines[b].m_C) > 1e-12))
